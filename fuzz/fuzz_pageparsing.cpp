@@ -14,8 +14,6 @@
 
 #include <QStringList>
 
-#include <iterator>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -26,90 +24,13 @@ constexpr qsizetype kReferenceLimit = 4096;
 // Pairs of addresses compared directly for the listed-once check.
 constexpr qsizetype kPairLimit = 256;
 
-const QString kPageUrls[] = {
-    u"http://www.example.com/docs/guide/intro.htm"_s,
-    u"http://ann:secret@www.example.com:8080/a/b/c/page.htm"_s,
-    u"https://secure.example.com/"_s,
-    u"http://www.example.com"_s,
-    u"HTTPS://Upper.Example.COM/Dir/"_s,
-    u"http://www.example.com/dir/page.asp?next=/other/place#part"_s,
-    u"www.example.com/no/scheme.htm"_s,
-    u"http:///no-host/page.htm"_s,
-};
-
-const QString kPieces[] = {
-    u"<a href=\""_s,
-    u"<A HREF='"_s,
-    u"\">"_s,
-    u"'>"_s,
-    u">"_s,
-    u"="_s,
-    u"<frame src=\""_s,
-    u"<iframe SRC="_s,
-    u"<frameset>"_s,
-    u"frame "_s,
-    u"src"_s,
-    u"<option value=\""_s,
-    u"<param name=x value="_s,
-    u"value"_s,
-    u"href"_s,
-    u" alt=\"a\""_s,
-    u"page.htm"_s,
-    u"x.html"_s,
-    u"list.asp"_s,
-    u"doc.shtml"_s,
-    u"pic.gif"_s,
-    u"dir/"_s,
-    u"../"_s,
-    u"./"_s,
-    u".."_s,
-    u"/."_s,
-    u"/./"_s,
-    u"//other.example/"_s,
-    u"/"_s,
-    u"#top"_s,
-    u"?target=_top"_s,
-    u"?q=1"_s,
-    u";$"_s,
-    u"http://abs.example/a.htm"_s,
-    u"HTTPS://Sec.example/"_s,
-    u"http://"_s,
-    u"mailto:me"_s,
-    u"javascript:go"_s,
-    u"ftp://f.example/"_s,
-    u"about:blank"_s,
-    u"&amp;"_s,
-    u"&amp;amp;"_s,
-    u"&quot;"_s,
-    u"&copy;"_s,
-    u"&nbsp;"_s,
-    u"<!--"_s,
-    u"-->"_s,
-    u" "_s,
-    u"\t"_s,
-    u"\""_s,
-    u"'"_s,
-    u"("_s,
-    u"Page.HTM"_s,
-    u"\n"_s,
-    u"\r"_s,
-    u"@"_s,
-    u":8080"_s,
-    u"\u00e9"_s,
-    u"\u0130"_s,
-    u"\u212a"_s,
-    u"<a href=\"a.htm\">"_s,
-    u"<frame src='f.html' alt=x>"_s,
-    u"<a href=dir/>"_s,
-    u"<a href='/s.htm' class='c'>"_s,
-};
-
 QString pieces(const uint8_t *data, size_t size)
 {
-    constexpr size_t count = std::size(kPieces);
+    const QStringList &all = reference::pagePieces();
+    const size_t count = size_t(all.size());
     QString text;
     for (size_t i = 0; i < size; ++i)
-        text += kPieces[data[i] % count];
+        text += all[qsizetype(data[i] % count)];
     return text;
 }
 
@@ -140,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QStringList lines;
     if (size > 1)
         lines = text.split(u'\r');
-    QString pageUrl = kPageUrls[(flags >> 3) & 7];
+    QString pageUrl = reference::pageUrls()[((flags >> 3) & 7) % reference::pageUrls().size()];
     if ((flags & 0x80) && !lines.isEmpty())
         pageUrl = lines.takeFirst();
 

@@ -287,4 +287,97 @@ inline bool PageParsing(const QStringList &lines, QStringList &result, bool fram
     return true;
 }
 
+// Pieces that random pages are built from, for the tests and the fuzz target alike: the
+// keywords, quotes, entities and address forms the extraction reacts to.
+inline const QStringList &pagePieces()
+{
+    using namespace Qt::StringLiterals;
+    static const QStringList pieces = {
+        u"<a href=\""_s,
+        u"<A HREF='"_s,
+        u"\">"_s,
+        u"'>"_s,
+        u">"_s,
+        u"="_s,
+        u"<frame src=\""_s,
+        u"<iframe SRC="_s,
+        u"<frameset>"_s,
+        u"frame "_s,
+        u"src"_s,
+        u"<option value=\""_s,
+        u"<param name=x value="_s,
+        u"value"_s,
+        u"href"_s,
+        u" alt=\"a\""_s,
+        u"page.htm"_s,
+        u"x.html"_s,
+        u"list.asp"_s,
+        u"doc.shtml"_s,
+        u"pic.gif"_s,
+        u"dir/"_s,
+        u"../"_s,
+        u"./"_s,
+        u".."_s,
+        u"/."_s,
+        u"/./"_s,
+        u"//other.example/"_s,
+        u"/"_s,
+        u"#top"_s,
+        u"?target=_top"_s,
+        u"?q=1"_s,
+        u";$"_s,
+        u"http://abs.example/a.htm"_s,
+        u"HTTPS://Sec.example/"_s,
+        u"http://"_s,
+        u"mailto:me"_s,
+        u"javascript:go"_s,
+        u"ftp://f.example/"_s,
+        u"about:blank"_s,
+        u"&amp;"_s,
+        u"&amp;amp;"_s,
+        u"&quot;"_s,
+        u"&copy;"_s,
+        u"&nbsp;"_s,
+        u"<!--"_s,
+        u"-->"_s,
+        u" "_s,
+        u"\t"_s,
+        u"\""_s,
+        u"'"_s,
+        u"("_s,
+        u"Page.HTM"_s,
+        u"\n"_s,
+        u"\r"_s,
+        u"@"_s,
+        u":8080"_s,
+        u"\u00e9"_s,
+        u"\u0130"_s,
+        u"\u212a"_s,
+        u"<a href=\"a.htm\">"_s,
+        u"<frame src='f.html' alt=x>"_s,
+        u"<a href=dir/>"_s,
+        u"<a href='/s.htm' class='c'>"_s,
+        u"<a href=\"../up.asp\" id=\"u\">"_s,
+    };
+    return pieces;
+}
+
+// Page addresses to resolve links against: ports, user information, secure and odd ones.
+inline const QStringList &pageUrls()
+{
+    using namespace Qt::StringLiterals;
+    static const QStringList urls = {
+        u"http://www.example.com/docs/guide/intro.htm"_s,
+        u"http://ann:secret@www.example.com:8080/a/b/c/page.htm"_s,
+        u"https://secure.example.com/"_s,
+        u"http://www.example.com"_s,
+        u"HTTPS://Upper.Example.COM/Dir/"_s,
+        u"http://www.example.com/dir/page.asp?next=/other/place#part"_s,
+        u"www.example.com/no/scheme.htm"_s,
+        u"http:///no-host/page.htm"_s,
+        u"HTTP://Upper.Example.COM/Dir/"_s,
+    };
+    return urls;
+}
+
 } // namespace reference

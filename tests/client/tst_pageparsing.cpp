@@ -38,76 +38,6 @@ QStringList parseReference(const QStringList &lines, bool frameMode, const QStri
 
 // Pieces that pages are made of in the generated comparisons: markup around the keywords,
 // every kind of value the address rules tell apart, entities and comment marks.
-const QStringList kPieces = {
-    u"<a href=\""_s,
-    u"<A HREF='"_s,
-    u"\">"_s,
-    u"'>"_s,
-    u">"_s,
-    u"="_s,
-    u"<frame src=\""_s,
-    u"<iframe SRC="_s,
-    u"<frameset>"_s,
-    u"frame "_s,
-    u"src"_s,
-    u"<option value=\""_s,
-    u"<param name=x value="_s,
-    u"value"_s,
-    u"href"_s,
-    u" alt=\"a\""_s,
-    u"page.htm"_s,
-    u"x.html"_s,
-    u"list.asp"_s,
-    u"doc.shtml"_s,
-    u"pic.gif"_s,
-    u"dir/"_s,
-    u"../"_s,
-    u"./"_s,
-    u".."_s,
-    u"/."_s,
-    u"/./"_s,
-    u"//other.example/"_s,
-    u"/"_s,
-    u"#top"_s,
-    u"?target=_top"_s,
-    u"?q=1"_s,
-    u";$"_s,
-    u"http://abs.example/a.htm"_s,
-    u"HTTPS://Sec.example/"_s,
-    u"mailto:me"_s,
-    u"javascript:go"_s,
-    u"ftp://f.example/"_s,
-    u"about:blank"_s,
-    u"&amp;"_s,
-    u"&amp;amp;"_s,
-    u"&quot;"_s,
-    u"&copy;"_s,
-    u"&nbsp;"_s,
-    u"<!--"_s,
-    u"-->"_s,
-    u" "_s,
-    u"\t"_s,
-    u"\""_s,
-    u"'"_s,
-    u"("_s,
-    u"Page.HTM"_s,
-    u"\n"_s,
-    u"<a href=\"a.htm\">"_s,
-    u"<frame src='f.html' alt=x>"_s,
-    u"<a href=dir/>"_s,
-    u"<a href=\"../up.asp\" id=\"u\">"_s,
-    u"<a href='/s.htm' class='c'>"_s,
-};
-
-const QStringList kPageUrls = {
-    u"http://www.example.com/docs/guide/intro.htm"_s,
-    u"http://ann:secret@www.example.com:8080/a/b/c/page.htm"_s,
-    u"https://secure.example.com/"_s,
-    u"http://www.example.com"_s,
-    u"HTTP://Upper.Example.COM/Dir/"_s,
-    u"http://www.example.com/dir/page.asp?next=/other/place#part"_s,
-    u"www.example.com/no/scheme.htm"_s,
-};
 
 } // namespace
 
@@ -387,10 +317,10 @@ private Q_SLOTS:
                 QString line;
                 const int pieces = random.bounded(30);
                 for (int p = 0; p < pieces; ++p)
-                    line += kPieces[random.bounded(int(kPieces.size()))];
+                    line += reference::pagePieces()[random.bounded(int(reference::pagePieces().size()))];
                 lines += line;
             }
-            const QString pageUrl = kPageUrls[random.bounded(int(kPageUrls.size()))];
+            const QString pageUrl = reference::pageUrls()[random.bounded(int(reference::pageUrls().size()))];
             const bool frameMode = random.bounded(4) == 0;
             const QStringList fast = parse(lines, frameMode, pageUrl);
             const QStringList plain = parseReference(lines, frameMode, pageUrl);
