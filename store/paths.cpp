@@ -28,26 +28,61 @@ QString envPath(const char *name)
 
 } // namespace
 
-QString installDir()
+InstallLayout installLayout(const QString &executableDir)
 {
-    if (const QString overridden = envPath("PAGEWARDEN_INSTALL"); !overridden.isEmpty())
-        return withSlash(QDir(overridden).absolutePath());
-    if (QCoreApplication::instance())
-        return withSlash(QCoreApplication::applicationDirPath());
-    return withSlash(QDir::currentPath());
+    if (const QString overridden = envPath("PAGEWARDEN_INSTALL"); !overridden.isEmpty()) {
+        const QString dir = withSlash(QDir(overridden).absolutePath());
+        return {dir, dir, true};
+    }
+    const QString programs = withSlash(QDir(executableDir).absolutePath());
+    // The package puts the programs in PREFIX/bin and the resources in
+    // PREFIX/share/pagewarden (the install rules in resources/CMakeLists.txt).
+    const QDir bin(programs);
+    if (bin.dirName() == u"bin"_s) {
+        const QString shared = QDir::cleanPath(programs + u"../share/pagewarden"_s);
+        if (QFileInfo(shared).isDir())
+            return {programs, withSlash(shared), false};
+    }
+    return {programs, programs, true};
 }
 
-QString dataHome()
+InstallLayout installLayout()
+{
+    if (QCoreApplication::instance())
+        return installLayout(QCoreApplication::applicationDirPath());
+    // Before the application object exists (--help): the executable itself.
+    const QFileInfo executable(u"/proc/self/exe"_s);
+    return installLayout(executable.exists() ? executable.canonicalFilePath().section(u'/', 0, -2)
+                                             : QDir::currentPath());
+}
+
+QString installDir()
+{
+    return installLayout().resources;
+}
+
+QString programDir()
+{
+    return installLayout().programs;
+}
+
+QString dataHome(const InstallLayout &layout)
 {
     if (const QString home = envPath("PAGEWARDEN_HOME"); !home.isEmpty())
         return withSlash(QDir(home).absolutePath());
-    const QString install = installDir();
-    if (QFileInfo(install).isWritable())
-        return install;
+    // A system installation is never written to, even where it could be (root, or a
+    // package unpacked into a folder of the user's).
+    if (layout.portable && QFileInfo(layout.programs).isWritable())
+        return layout.programs;
     QString xdg = envPath("XDG_DATA_HOME");
     if (xdg.isEmpty())
         xdg = QDir::homePath() + u"/.local/share"_s;
     return withSlash(xdg + u"/pagewarden"_s);
+}
+
+QString dataHome()
+{
+    return dataHome(installLayout());
 }
 
 QString dataDir()

@@ -8,12 +8,30 @@
 // Where everything lives. Directory paths end in "/".
 namespace pw::paths {
 
-// The directory of the running programs and their read-only resources;
-// PAGEWARDEN_INSTALL replaces it (tests).
-QString installDir();
+// Where an installation keeps its programs and its read-only resources (help/, tutorial/,
+// wizdata/). Two layouts are known: a portable one, everything in one folder (the build's
+// bin/, `make install`'s opt/pagewarden/), and the system one of the package, programs in
+// PREFIX/bin and resources in PREFIX/share/pagewarden.
+struct InstallLayout
+{
+    QString programs;
+    QString resources;
+    bool portable = true;
+};
 
-// PAGEWARDEN_HOME when set; else the install directory when it is writable (a portable
-// install); else $XDG_DATA_HOME/pagewarden. Both programs resolve it the same way.
+// The layout around the folder that holds the running executable. PAGEWARDEN_INSTALL, when
+// set, names a portable installation and replaces it (tests).
+InstallLayout installLayout(const QString &executableDir);
+InstallLayout installLayout(); // of the running program
+
+// The installation's read-only resources.
+QString installDir();
+// The folder that holds both programs, where each finds the other.
+QString programDir();
+
+// PAGEWARDEN_HOME when set; else, for a portable installation, its folder when it is
+// writable; else $XDG_DATA_HOME/pagewarden. Both programs resolve it the same way.
+QString dataHome(const InstallLayout &layout);
 QString dataHome();
 
 QString dataDir();    // data home + "webdata/"

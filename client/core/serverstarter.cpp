@@ -29,7 +29,7 @@ ServerStarter::ServerStarter(ServerLink &link, QObject *parent)
 
 QString ServerStarter::serverProgram()
 {
-    return paths::installDir() + u"wardserv"_s;
+    return paths::programDir() + u"wardserv"_s;
 }
 
 bool ServerStarter::serverExists()

@@ -193,7 +193,7 @@ void MainWindow::activateClient()
             gui::Prompt::error(this, u"Pagewarden Client could not be activated."_s);
         return;
     }
-    const QString client = paths::installDir() + u"pagewarden"_s;
+    const QString client = paths::programDir() + u"pagewarden"_s;
     if (!QFile::exists(client) || !QProcess::startDetached(client, {})) {
         gui::Prompt::error(this, u"The Pagewarden Client could not be found. Please re-install."_s);
     }
