@@ -2,6 +2,7 @@
 // start brings the first forward and ends.
 #include "client/app/clientapp.h"
 #include "client/app/mainwindow.h"
+#include "gui/commandline.h"
 #include "gui/singleinstance.h"
 #include "gui/terminationsignals.h"
 
@@ -18,6 +19,13 @@ int main(int argc, char *argv[])
     // for the next page instead of giving it back and faulting it in again each time.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+
+    pw::gui::CommandLine commandLine(
+        u"pagewarden"_s, u"Pagewarden, the web page change monitor: keeps URL Lists in a folder tree and shows the "
+                         "new and changed pages that the server wardserv files in their WebBoxes."_s);
+    if (const std::optional<int> status = commandLine.parse(argc, argv))
+        return *status;
+
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         QTextStream(stderr) << "pagewarden: no display: start it from a desktop session (DISPLAY or "

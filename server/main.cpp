@@ -1,6 +1,7 @@
 // wardserv: the retrieval server behind its tray icon. Without a display it runs with the
 // offscreen platform and no tray, so it can run as a user service; SIGTERM ends it the
 // way the close prompt's "Exit" does.
+#include "gui/commandline.h"
 #include "gui/prompt.h"
 #include "gui/singleinstance.h"
 #include "gui/terminationsignals.h"
@@ -21,6 +22,14 @@ int main(int argc, char *argv[])
     // the next page instead of giving it back and paying for fresh pages each time.
     mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+
+    pw::gui::CommandLine commandLine(
+        u"wardserv"_s, u"Pagewarden's retrieval server: retrieves the pages of the URL Lists on request of the "
+                       "client and on schedule. Without a display it runs headless, as a user service."_s);
+    const QCommandLineOption minimized(u"minimized"_s, u"Show the window minimized instead of normally."_s);
+    commandLine.addOption(minimized);
+    if (const std::optional<int> status = commandLine.parse(argc, argv))
+        return *status;
 
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -46,7 +55,7 @@ int main(int argc, char *argv[])
         core->start(pw::paths::linkPort());
         QObject::connect(&instance, &pw::gui::SingleInstance::restoreRequested, window.get(),
                          &pw::server::MainWindow::restore);
-        window->present(app.arguments().contains(u"--minimized"_s));
+        window->present(commandLine.isSet(minimized));
     } catch (const std::exception &) {
         pw::gui::Prompt::error(nullptr, u"Pagewarden Server may have difficulty starting due to a system error or low "
                                         "system resources. Please restart."_s);
