@@ -4,7 +4,7 @@ FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build install run test fuzz fuzz-smoke format format-check bench clean
+.PHONY: deps configure build install run package test fuzz fuzz-smoke format format-check bench clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -27,6 +27,10 @@ install: build
 
 run: install
 	$(PREFIX)/opt/pagewarden/pagewarden
+
+# The Debian package of both programs (CPack), in $(BUILD)/package/.
+package: build
+	cmake --build $(BUILD) --target package
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

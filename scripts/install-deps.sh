@@ -9,6 +9,7 @@ packages=(
   libgl-dev libcurl4-openssl-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth
+  desktop-file-utils appstream file
   nginx-light tinyproxy curl openssl python3-aiosmtpd
 )
 
