@@ -1,7 +1,8 @@
 // Change and keyword highlighting over (old page, new page, keyword text): the marked page,
 // with the inserted frame and keyword markup taken out, is the new page's joined text with
 // its end marker; frames open and close in turn; and the appending scans give the bytes of
-// the plain in-place ones.
+// the plain in-place ones. Keywords never match a character of a tag, so the page grows by
+// at most one pair of keyword markup per occurrence of a keyword in the framed page.
 //
 // Input: one byte of options (bit 0 whole word, bit 1 match case), then the old page, the
 // new page and the keyword text, separated by NUL bytes (fetched pages hold none).
@@ -101,15 +102,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(!selfFlags.contains('1'));
     FUZZ_CHECK(wrapchanges(newText, selfFlags, kColour) == newText);
 
-    // The keyword pass, one keyword's scan at a time.
+    // The keyword pass, one keyword's scan at a time. No keyword ever matches a character
+    // of a tag, so none finds more in the marked text than it finds in the framed one:
+    // the page grows by at most one pair of markup per keyword occurrence.
     const QList<QByteArray> keywords = keywordlist(keywordText);
     const CaseFolding folding = caseFoldingFor(framed, matchCase);
+    const qsizetype pairSize = keywordStart(kKeyColour).size() + kKeywordEnd.size();
+    qsizetype bound = framed.size();
     QByteArray marked = framed;
-    for (const QByteArray &keyword : keywords) {
+    for (const QByteArray &keyword : distinctKeywords(keywords, folding)) {
+        MarkupSpans alone;
+        markKeyword(framed, keyword, false, folding, kKeyColour, &alone);
+        bound += pairSize * qsizetype(alone.size() / 2);
         MarkupSpans spans;
         const QByteArray next = markKeyword(marked, keyword, wholeWord, folding, kKeyColour, &spans);
+        FUZZ_CHECK(spans.size() <= alone.size());
         inserted = checkInsertions(marked, inserted, next, spans, keywordStart(kKeyColour), kKeywordEnd);
         marked = next;
+        FUZZ_CHECK(marked.size() <= bound);
     }
     FUZZ_CHECK(markkeywords(framed, keywords, wholeWord, matchCase, kKeyColour) == marked);
 

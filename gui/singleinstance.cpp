@@ -4,6 +4,8 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <QStandardPaths>
 
@@ -13,13 +15,24 @@ namespace pw::gui {
 
 namespace {
 
+// The user's own runtime folder ($XDG_RUNTIME_DIR), never a folder every user can write.
 QString runtimeDir()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QString dir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (dir.isEmpty())
         dir = QDir::tempPath();
     QDir().mkpath(dir);
     return dir;
+}
+
+// The local socket's full path; a bare name (in the temporary folder) only when the path
+// is too long for a socket address.
+QString socketName(const QString &name)
+{
+    const QString path = runtimeDir() + u'/' + name;
+    return QFile::encodeName(path).size() < 100 ? path : name;
 }
 
 } // namespace
@@ -54,20 +67,22 @@ SingleInstance::~SingleInstance() = default;
 bool SingleInstance::becomePrimary()
 {
     const QString name = key(m_program);
-    m_lock = std::make_unique<QLockFile>(runtimeDir() + u'/' + name + u".lock"_s);
-    m_lock->setStaleLockTime(0); // an instance holds it for its whole life
-    if (!m_lock->tryLock(100))
+    // Held for the instance's whole life. The kernel lets go of it when the process dies,
+    // however it dies, so a killed instance never blocks the next start.
+    m_lock = std::make_unique<FileLock>(runtimeDir() + u'/' + name, 100);
+    if (!m_lock->isLocked())
         return false;
-    QLocalServer::removeServer(name); // left over from a crash: we hold the lock now
+    const QString socket = socketName(name);
+    QLocalServer::removeServer(socket); // left over from a killed instance: we hold the lock now
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
-    m_server.listen(name);
+    m_server.listen(socket);
     return true;
 }
 
 bool SingleInstance::sendRestore(const QString &program)
 {
     QLocalSocket socket;
-    socket.connectToServer(key(program));
+    socket.connectToServer(socketName(key(program)));
     if (!socket.waitForConnected(2000))
         return false;
     socket.write("3024\n");

@@ -1,16 +1,17 @@
 #pragma once
 
+#include "store/fileio.h"
+
 #include <QLocalServer>
-#include <QLockFile>
 #include <QObject>
 
 #include <memory>
 
 namespace pw::gui {
 
-// One instance of a program per settings file, data home and port: a lock file and a
-// local server, both named from the program and a hash of the three, so isolated tests
-// never meet each other or a real instance. Another instance (or the other program) asks
+// One instance of a program per settings file, data home and port: a locked file and a
+// local server in the user's runtime folder, both named from the program and a hash of
+// the three, so isolated tests never meet each other or a real instance. Another instance (or the other program) asks
 // the running one to restore its window with the line "3024".
 class SingleInstance final : public QObject
 {
@@ -32,7 +33,7 @@ Q_SIGNALS:
 
 private:
     QString m_program;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<FileLock> m_lock;
     QLocalServer m_server;
 };
 

@@ -3,6 +3,7 @@
 #include "highlightscan.h"
 
 #include <QChar>
+#include <QSet>
 
 #include <array>
 #include <cstring>
@@ -219,9 +220,10 @@ QByteArray scanKeyword(const QByteArray &text, QByteArrayView keyword, bool whol
     letterN.add('N');
     const PairFinder wordStarts(delimiters, matcher.firstBytes(), ampersand, letterN);
 
-    // The scan reads every byte from the start, or from where it resumed after a match,
-    // and only a place where a match can begin needs a look. Whether that place lies
-    // inside a tag is told by the last "<" or ">" read before it.
+    // The scan reads every byte from the start, and only a place where a match can begin
+    // needs a look. Whether that place lies inside a tag is told by the last "<" or ">"
+    // read before it. No character of a tag is ever part of a match, the ">" that closes
+    // one included: otherwise a keyword could match the markup it has just put in.
     qsizetype pos = 0;   // where the next match can begin at the earliest
     qsizetype known = 0; // the tag state is known for the bytes before this
     bool inTag = false;
@@ -229,26 +231,34 @@ QByteArray scanKeyword(const QByteArray &text, QByteArrayView keyword, bool whol
         const qsizetype p = wholeWord ? wordStarts.find(data, pos, last) : firstBytes.find(data, pos, last);
         if (p < 0)
             break;
-        const qsizetype bracket = tagBytes.findLast(data, known, p + 1);
+        const qsizetype bracket = tagBytes.findLast(data, known, p);
         if (bracket >= 0)
             inTag = data[bracket] == '<';
+        const bool tagCharacter = inTag;
+        if (data[p] == '<')
+            inTag = true;
+        else if (data[p] == '>')
+            inTag = false;
         known = p + 1;
         pos = p + 1;
-        if (inTag)
+        // A whole word begins after its delimiter, which may well be the end of a tag.
+        if (wholeWord ? inTag : tagCharacter)
             continue;
 
+        qsizetype end = -1; // where the keyword ends
         qsizetype resume = -1;
         if (!wholeWord) {
             const qsizetype length = matcher.matchAt(data, size, p);
             if (length >= 0) {
                 mark(p, length);
-                resume = p + length;
+                end = resume = p + length;
             }
         } else if (data[p] == ' ' || data[p] == '>') {
             const qsizetype length = matcher.matchAt(data, size, p + 1);
             const qsizetype after = p + 1 + length;
             if (length >= 0 && after < size && (data[after] == ' ' || data[after] == '<')) {
                 mark(p + 1, length);
+                end = after;
                 resume = after + 2;
             }
         } else if (nbspAt(data, size, p, matcher.folding())) {
@@ -256,13 +266,15 @@ QByteArray scanKeyword(const QByteArray &text, QByteArrayView keyword, bool whol
             const qsizetype after = p + kNbsp.size() + length;
             if (length >= 0 && after < size && data[after] == ' ') {
                 mark(p + kNbsp.size(), length);
+                end = after;
                 resume = after + 7;
             }
         }
         if (resume >= 0) {
-            // The bytes skipped are not read: not even a "<" among them opens a tag.
-            pos = known = resume;
-            inTag = false;
+            // No match begins in the bytes skipped, but a "<" among them still opens a tag.
+            pos = resume;
+            known = end;
+            inTag = false; // a match holds no "<" and began outside a tag
         }
     }
     return out.finish();
@@ -315,6 +327,39 @@ CaseFolding caseFoldingFor(QByteArrayView text, bool matchCase)
     return text.isValidUtf8() ? CaseFolding::Unicode : CaseFolding::Ascii;
 }
 
+QList<QByteArray> distinctKeywords(const QList<QByteArray> &keywords, CaseFolding folding)
+{
+    // Each keyword as the scan compares it: the same folding as Matcher's.
+    const auto comparable = [folding](const QByteArray &keyword) {
+        if (folding == CaseFolding::None)
+            return keyword;
+        if (folding == CaseFolding::Unicode && keyword.isValidUtf8()) {
+            QByteArray folded; // the folded characters' code points, four bytes each
+            for (qsizetype i = 0; i < keyword.size();) {
+                char32_t c = 0;
+                const int length = decodeUtf8(keyword.constData() + i, keyword.size() - i, &c);
+                const char32_t f = foldCase(c);
+                folded.append(reinterpret_cast<const char *>(&f), sizeof f);
+                i += length > 0 ? length : 1;
+            }
+            return folded;
+        }
+        QByteArray lower = keyword;
+        for (char &c : lower)
+            c = asciiLower(c);
+        return lower;
+    };
+    QList<QByteArray> distinct;
+    QSet<QByteArray> seen;
+    for (const QByteArray &keyword : keywords) {
+        if (!seen.contains(comparable(keyword))) {
+            seen.insert(comparable(keyword));
+            distinct.append(keyword);
+        }
+    }
+    return distinct;
+}
+
 QByteArray markkeywords(const QByteArray &text, const QList<QByteArray> &keywords, bool wholeWord, bool matchCase,
                         QByteArrayView colour)
 {
@@ -324,7 +369,7 @@ QByteArray markkeywords(const QByteArray &text, const QList<QByteArray> &keyword
     const CaseFolding folding = caseFoldingFor(text, matchCase);
     QByteArray marked = text;
     QByteArray spare; // the text before the last scan: its memory takes the next result
-    for (const QByteArray &keyword : keywords) {
+    for (const QByteArray &keyword : distinctKeywords(keywords, folding)) {
         QByteArray next = scanKeyword(marked, keyword, wholeWord, folding, colour, nullptr, &spare);
         if (!next.isSharedWith(marked)) {
             spare = std::move(marked);

@@ -23,10 +23,16 @@ QByteArray keywordBytes(const QString &keywords, QByteArrayView page);
 enum class CaseFolding { None, Ascii, Unicode };
 CaseFolding caseFoldingFor(QByteArrayView text, bool matchCase);
 
-// Sets every keyword in bold colour, each keyword in a scan of its own over the result of
-// the one before. Outside tags only; in whole-word mode a keyword counts between ">" or a
-// space and a space or "<", or between "&nbsp;" and a space. A keyword that is empty or
-// holds "<" marks nothing: it could only match across tags.
+// The keywords without repeats, letters compared as the scans compare them: a keyword
+// listed twice is marked once.
+QList<QByteArray> distinctKeywords(const QList<QByteArray> &keywords, CaseFolding folding);
+
+// Sets every keyword in bold colour, each keyword (repeats left out) in a scan of its own
+// over the result of the one before. No character of a tag is ever matched, the page's own
+// or the markup put in by an earlier keyword, so the result grows by at most one pair of
+// markup per occurrence of a keyword in the text. Outside tags only; in whole-word mode a keyword counts between ">" or
+// a space and a space or "<", or between "&nbsp;" and a space. A keyword that is empty or holds "<" marks nothing: it
+// could only match across tags.
 QByteArray markkeywords(const QByteArray &text, const QList<QByteArray> &keywords, bool wholeWord, bool matchCase,
                         QByteArrayView colour);
 

@@ -53,6 +53,16 @@ Q_SIGNALS:
 
 private:
     void onNewConnection();
+    // What a socket holds without reading it: nothing yet, bytes to read, or its end.
+    enum class Peek { Quiet, Data, Gone };
+    static Peek peekSocket(const QTcpSocket &socket);
+    // Whether a new connection is served: from this machine, of this user, and no client
+    // is connected.
+    bool admit(QTcpSocket &socket);
+    // Whether the connected client is still there, after reading what it sent last.
+    bool clientStillThere();
+    void serve(QTcpSocket *socket);
+    void log(const QString &message);
     void onReadyRead(QTcpSocket *socket);
     void dispatch(const QByteArray &line);
     void dropClient();
@@ -63,6 +73,7 @@ private:
     link::LineFramer m_framer{link::LineFramer::Overlong::Discard};
     std::function<LinkState()> m_state;
     std::function<void(const QString &)> m_log;
+    uint m_ownUid; // only this user's connections are served
 };
 
 } // namespace pw::server

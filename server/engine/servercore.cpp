@@ -2,6 +2,7 @@
 
 #include "highlightpage.h"
 
+#include "store/leftovers.h"
 #include "store/nmdialup.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -47,6 +48,9 @@ ServerCore::ServerCore(std::unique_ptr<DialUpDevice> dialUp, QObject *parent)
 
 ServerCore::~ServerCore()
 {
+    // The clean-up only touches files and never waits for this thread.
+    if (m_cleanup)
+        m_cleanup->wait();
     m_scheduler.reset();
     // The dialer reads the engine's settings: it goes first, and the engine forgets it.
     m_engine->setDialUp(nullptr);
@@ -62,6 +66,31 @@ void ServerCore::start(quint16 port)
     reloadLists();
     if (!m_link->listen(port))
         m_engine->logLine(u"Error while establishing Pagewarden client/server connection"_s);
+    removeLeftovers();
+}
+
+void ServerCore::removeLeftovers()
+{
+    if (m_cleanup && m_cleanup->isRunning())
+        return; // one is under way
+    const Settings &s = m_engine->settings();
+    const LeftoverFolders folders{s.datadir, paths::logDir(), paths::reportsDir(), m_engine->knownLists()};
+    m_cleanup.reset(QThread::create([this, folders] {
+        const LeftoversRemoved removed = pw::removeLeftovers(folders, QDateTime::currentDateTime());
+        QMetaObject::invokeMethod(
+            this,
+            [this, removed] {
+                if (removed.temporaryFiles > 0)
+                    m_engine->logLine(u"Start-up clean-up removed temporary files of interrupted writes: %1"_s.arg(
+                        removed.temporaryFiles));
+                if (removed.orphanPages > 0)
+                    m_engine->logLine(u"Start-up clean-up removed page files that no WebBox record names: %1"_s.arg(
+                        removed.orphanPages));
+                Q_EMIT leftoversRemoved();
+            },
+            Qt::QueuedConnection);
+    }));
+    m_cleanup->start(QThread::LowPriority);
 }
 
 void ServerCore::reloadSettings()

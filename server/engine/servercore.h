@@ -8,6 +8,7 @@
 #include "store/dialupdevice.h"
 
 #include <QObject>
+#include <QThread>
 
 #include <memory>
 
@@ -27,8 +28,13 @@ public:
     ~ServerCore() override;
 
     // Loads the settings and the known lists, then listens on `port`. A port that cannot
-    // be had is logged; the server goes on without a link.
+    // be had is logged; the server goes on without a link. What an earlier server left
+    // behind when it was killed is cleared away in the background.
     void start(quint16 port);
+
+    // The background clean-up of start: temporary files of interrupted writes and page
+    // files no WebBox names. Emits leftoversRemoved when done.
+    void removeLeftovers();
 
     RunEngine &engine() { return *m_engine; }
     LinkServer &link() { return *m_link; }
@@ -45,6 +51,7 @@ public:
 Q_SIGNALS:
     // The settings were read again; the schedule is to be read again too.
     void settingsReloaded();
+    void leftoversRemoved();
 
 private:
     void onDialRequested();
@@ -54,6 +61,7 @@ private:
     std::unique_ptr<Dialer> m_dialer;
     std::unique_ptr<RunEngine> m_engine;
     std::unique_ptr<Scheduler> m_scheduler;
+    std::unique_ptr<QThread> m_cleanup;
 };
 
 } // namespace pw::server

@@ -6,6 +6,7 @@
 #include "support/testhome.h"
 #include "support/urlentries.h"
 
+#include "store/actionlog.h"
 #include "store/linkframing.h"
 #include "store/paths.h"
 #include "store/urllist.h"
@@ -17,6 +18,44 @@
 #include <QtTest>
 
 #include <csignal>
+#include <utime.h>
+
+namespace {
+
+// Connects to a server that is starting and collects its greeting.
+QList<QByteArray> greeting(quint16 port)
+{
+    QTcpSocket client;
+    if (!QTest::qWaitFor(
+            [&] {
+                client.connectToHost(QHostAddress::LocalHost, port);
+                if (client.waitForConnected(200))
+                    return true;
+                client.abort();
+                return false;
+            },
+            10000))
+        return {};
+    pw::link::LineFramer framer;
+    QList<QByteArray> lines;
+    QTest::qWaitFor(
+        [&] {
+            client.waitForReadyRead(50);
+            lines += framer.feed(client.readAll());
+            return lines.size() >= 3;
+        },
+        10000);
+    return lines;
+}
+
+void setAge(const QString &path, int seconds)
+{
+    const qint64 then = QDateTime::currentDateTime().addSecs(-seconds).toSecsSinceEpoch();
+    const utimbuf times{then, then};
+    QCOMPARE(::utime(QFile::encodeName(path).constData(), &times), 0);
+}
+
+} // namespace
 
 using namespace Qt::StringLiterals;
 
@@ -105,6 +144,88 @@ private Q_SLOTS:
         QVERIFY(server.waitForFinished(10000));
         QCOMPARE(server.exitStatus(), QProcess::NormalExit);
         QCOMPARE(server.exitCode(), 0);
+    }
+
+    // A server killed in the middle of its work leaves its single-instance socket, and
+    // perhaps temporaries and page files without a record: the next start is not blocked
+    // and clears them away.
+    void killedServerLeavesNothingInTheWay()
+    {
+        pwtest::TestHome home;
+        const quint16 port = pwtest::freeLoopbackPort();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"PAGEWARDEN_PORT"_s, QString::number(port));
+        const QString program = QCoreApplication::applicationDirPath() + u"/../bin/wardserv"_s;
+        const QList<QByteArray> idle{"DUNCONNECTING FALSE", "DUNCONNECTED FALSE", "TRANSFERACTIVE FALSE"};
+
+        pw::paths::createDataDirectories();
+        const QString data = pw::paths::dataDir();
+        QVERIFY(pw::writeUrlList(data, u"News"_s, {}));
+        auto store = pw::paths::openSettings();
+        pw::saveWebBoxesList(*store, {u"News"_s});
+        store->sync();
+
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first.start(program, {});
+        QVERIFY(first.waitForStarted());
+        QCOMPARE(greeting(port), idle);
+        // Its socket is in the user's runtime folder, not in the shared temporary one.
+        const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+        const QStringList sockets = QDir(runtime).entryList({u"wardserv-*"_s}, QDir::System);
+        QCOMPARE(sockets.size(), 1);
+        QVERIFY(!QFile::exists(QDir::tempPath() + u'/' + sockets.first()));
+
+        ::kill(pid_t(first.processId()), SIGKILL);
+        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(QFile::exists(runtime + u'/' + sockets.first())); // left behind
+
+        // What a kill in the middle of a run leaves.
+        const QString folder = pw::paths::urlListFolder(data, u"News"_s);
+        const QString orphan = folder + u"server_page_html_1_2_2026_3_04_05_PM"_s;
+        const QString named = folder + u"server_named_html_1_2_2026_3_04_05_PM"_s;
+        const QString temporary = folder + u"News.wbx.AbCdEf"_s;
+        QVERIFY(pw::appendWebBox(
+            pw::paths::webBoxFile(data, u"News"_s), u"News"_s,
+            {u"d"_s, u"http://server/named.html"_s, u"*"_s, u"1"_s, named, u"1/2/2026 3:04:05 PM"_s, false}));
+        for (const QString &path : {orphan, named, temporary}) {
+            QVERIFY(!home.writeFile(path.mid(home.path().size() + 1), "left over").isEmpty());
+            setAge(path, 2 * 3600);
+        }
+
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        second.start(program, {});
+        QVERIFY(second.waitForStarted());
+        QCOMPARE(greeting(port), idle);
+        QTRY_VERIFY(!QFile::exists(orphan) && !QFile::exists(temporary));
+        QVERIFY(QFile::exists(named));
+        const auto cleanUpLines = [] {
+            QStringList lines;
+            for (const pw::LogEntry &entry : pw::loadLog(pw::paths::logFile()).entries) {
+                if (entry.message.startsWith(u"Start-up clean-up"_s))
+                    lines.append(entry.message);
+            }
+            return lines;
+        };
+        QTRY_COMPARE(cleanUpLines().size(), 2);
+        QCOMPARE(cleanUpLines(),
+                 (QStringList{u"Start-up clean-up removed temporary files of interrupted writes: 1"_s,
+                              u"Start-up clean-up removed page files that no WebBox record names: 1"_s}));
+
+        // The new socket answers: a third start hands over to the second and ends.
+        QProcess third;
+        third.setProcessEnvironment(env);
+        third.start(program, {});
+        QVERIFY(third.waitForFinished(10000));
+        QCOMPARE(third.exitCode(), 0);
+        QCOMPARE(second.state(), QProcess::Running);
+
+        ::kill(pid_t(second.processId()), SIGTERM);
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitCode(), 0);
     }
 };
 

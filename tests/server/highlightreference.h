@@ -122,24 +122,41 @@ inline QByteArray markkeywords(QByteArray text, const QList<QByteArray> &keyword
                                const QByteArray &colour)
 {
     const QByteArray start = keywordStart(colour);
+    QList<QByteArray> done;
     for (const QByteArray &keyword : keywords) {
         if (keyword.isEmpty() || keyword.contains('<'))
             continue;
         const QByteArray k = matchCase ? keyword : keyword.toLower();
+        if (done.contains(k))
+            continue; // a repeated keyword is marked once
+        done.append(k);
         QByteArray low = matchCase ? text : text.toLower();
         const auto insert = [&](qsizetype at, const QByteArray &markup) {
             text.insert(at, markup);
             low.insert(at, markup);
         };
         bool inTag = false;
+        const auto read = [&](qsizetype at) {
+            if (low[at] == '<')
+                inTag = true;
+            else if (low[at] == '>')
+                inTag = false;
+        };
+        // Skips `count` characters from `at`; they cannot begin a match but still open
+        // and close tags.
+        const auto skip = [&](qsizetype at, qsizetype count) {
+            for (qsizetype j = at; j < at + count && j < low.size(); ++j)
+                read(j);
+            return at + count;
+        };
         qsizetype i = 0;
         while (i < text.size() - 1) {
             const char c = low[i];
-            if (c == '<')
-                inTag = true;
-            else if (c == '>')
-                inTag = false;
-            if (!inTag) {
+            const bool wasInTag = inTag;
+            read(i);
+            // A match never takes a character of a tag, its closing ">" included; a whole
+            // word begins after its delimiter, which may close a tag.
+            if (wholeWord ? !inTag : !wasInTag) {
                 if (!wholeWord) {
                     if (low.mid(i, k.size()) == k) {
                         insert(i, start);
@@ -153,7 +170,7 @@ inline QByteArray markkeywords(QByteArray text, const QList<QByteArray> &keyword
                         && (low[after] == ' ' || low[after] == '<')) {
                         insert(i + 1, start);
                         insert(after + start.size(), kKeywordEnd);
-                        i = after + start.size() + kKeywordEnd.size() + 2;
+                        i = skip(after + start.size() + kKeywordEnd.size(), 2);
                         continue;
                     }
                     const qsizetype afterNbsp = i + 6 + k.size();
@@ -161,7 +178,7 @@ inline QByteArray markkeywords(QByteArray text, const QList<QByteArray> &keyword
                         && low[afterNbsp] == ' ') {
                         insert(i + 6, start);
                         insert(afterNbsp + start.size(), kKeywordEnd);
-                        i = afterNbsp + start.size() + kKeywordEnd.size() + 7;
+                        i = skip(afterNbsp + start.size() + kKeywordEnd.size(), 7);
                         continue;
                     }
                 }

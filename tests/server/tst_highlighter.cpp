@@ -425,9 +425,12 @@ private Q_SLOTS:
         QTest::newRow("whole word: after <BR> and between tags")
             << QByteArray("<BR>spam <b>spam</b> ") << QByteArray("spam") << true << false
             << QByteArray("<BR>{spam} <b>{spam}</b> ");
-        QTest::newRow("whole word: a < delimiter resumes inside the tag")
+        QTest::newRow("whole word: a < delimiter opens a tag")
             << QByteArray(" spam<a title=' spam ' href=x> ") << QByteArray("spam") << true << false
-            << QByteArray(" {spam}<a title=' {spam} ' href=x> ");
+            << QByteArray(" {spam}<a title=' spam ' href=x> ");
+        QTest::newRow("whole word: a tag that opens where the scan skips is still a tag")
+            << QByteArray(" spam <a title=' spam '> ") << QByteArray("spam") << true << false
+            << QByteArray(" {spam} <a title=' spam '> ");
         QTest::newRow("whole word: &nbsp; before") << QByteArray("&nbsp;spam rest &nbsp;spam, ") << QByteArray("spam")
                                                    << true << false << QByteArray("&nbsp;{spam} rest &nbsp;spam, ");
         QTest::newRow("whole word: after &nbsp; the scan skips six more")
@@ -445,6 +448,30 @@ private Q_SLOTS:
                                            << false << false << QByteArray("<a href=\"spam.html\">{spam}</a> ");
         QTest::newRow("inserted markup is never matched")
             << QByteArray(" b font ") << QByteArray("b font color") << false << false << QByteArray(" {b} {font} ");
+        QTest::newRow("never the > that closes a tag")
+            << QByteArray("<p>2 > 1</p> ") << QByteArray(">") << false << false << QByteArray("<p>2 {>} 1</p> ");
+        // Each ">" matched in a tag used to add four more for the next keyword: ten of them
+        // made a 30-byte paragraph into a page of over a gigabyte.
+        QTest::newRow("keyword bomb: > ten times")
+            << QByteArray("<p>Cost > price, 2 > 1.</p> ") << QByteArray("> > > > > > > > > >") << false << false
+            << QByteArray("<p>Cost {>} price, 2 {>} 1.</p> ");
+        QTest::newRow("keyword bomb: tag characters of every kind")
+            << QByteArray("<p>a<b>b</b> > c</p> ") << QByteArray("b> > b font> \"> <\" /b p>") << false << true
+            << QByteArray("<p>a<b>{b}</b> {>} c</p> ");
+        QTest::newRow("keyword bomb: the fuzz finding")
+            << QByteArray(" </eof></eof> ")
+            << QByteArray(
+                   "`\n\x11\x82\x99\xd9 > > > >  >\x8e> >  >>$> > \xdf\x8e>\xd9 > > > >  >\x8e> >  >>$> > >  \xc0")
+            << false << true << QByteArray(" </eof></eof> ");
+        QTest::newRow("a repeated keyword is marked once") << QByteArray(" spam Spam ") << QByteArray("spam SPAM spam")
+                                                           << false << false << QByteArray(" {spam} {Spam} ");
+        QTest::newRow("a repeated keyword is marked once, whole word")
+            << QByteArray(" spam ") << QByteArray("spam \"spam\"") << true << true << QByteArray(" {spam} ");
+        QTest::newRow("a repeat in another case is another keyword when case counts")
+            << QByteArray(" spam Spam ") << QByteArray("spam Spam spam") << false << true
+            << QByteArray(" {spam} {Spam} ");
+        QTest::newRow("a keyword inside an earlier one is marked inside it")
+            << QByteArray(" spam ") << QByteArray("spam pa") << false << false << QByteArray(" {s{pa}m} ");
         QTest::newRow("no match on the last character")
             << QByteArray(" m") << QByteArray("m") << false << false << QByteArray(" m");
         QTest::newRow("a phrase keyword") << QByteArray(" big deal here ") << QByteArray("\"big deal\"") << true

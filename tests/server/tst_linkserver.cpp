@@ -2,12 +2,20 @@
 #include "support/lineclient.h"
 
 #include "server/engine/servercore.h"
+#include "server/engine/socketowner.h"
+#include "store/actionlog.h"
 #include "store/linkframing.h"
 #include "store/webboxeslist.h"
 
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QtTest>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using Response = pwtest::ScriptedHttpServer::Response;
@@ -55,6 +63,32 @@ struct CoreFixture
         return QTest::qWaitFor([this] { return !core->engine().transferActive(); }, timeoutMs);
     }
 };
+
+// The action log's messages so far.
+QStringList logMessages()
+{
+    QStringList messages;
+    for (const pw::LogEntry &entry : pw::loadLog(pw::paths::logFile()).entries)
+        messages.append(entry.message);
+    return messages;
+}
+
+// Connects to the port and resets the connection at once, before the server looks at it.
+bool connectAndReset(quint16 port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    const linger reset{1, 0}; // close with a reset, not a goodbye
+    ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &reset, sizeof reset);
+    ::close(fd);
+    return connected;
+}
 
 } // namespace
 
@@ -109,6 +143,144 @@ private Q_SLOTS:
         first.send("GETALL\n");
         QTest::qWait(100);
         QVERIFY(!f.core->engine().transferActive());
+    }
+
+    // A client that goes, by its goodbye or by closing, and connects again at once gets
+    // the greeting every time.
+    void reconnectAtOnce_data()
+    {
+        QTest::addColumn<bool>("sayGoodbye");
+        QTest::addColumn<QString>("leave"); // "close", "reset" or "keep" the old socket
+        QTest::newRow("CLIENTCLOSE, then close") << true << u"close"_s;
+        QTest::newRow("CLIENTCLOSE, socket kept open") << true << u"keep"_s;
+        QTest::newRow("plain close") << false << u"close"_s;
+        QTest::newRow("reset") << false << u"reset"_s;
+    }
+    void reconnectAtOnce()
+    {
+        QFETCH(bool, sayGoodbye);
+        QFETCH(QString, leave);
+        CoreFixture f;
+        std::vector<std::unique_ptr<LineClient>> kept;
+        auto client = std::make_unique<LineClient>(f.port());
+        QVERIFY(client->waitForLines(3));
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (sayGoodbye)
+                client->send("CLIENTCLOSE\n");
+            if (leave == u"keep"_s)
+                kept.push_back(std::move(client));
+            else if (leave == u"reset"_s)
+                client->reset();
+            else
+                client.reset();
+            client = std::make_unique<LineClient>(f.port());
+            QVERIFY(client->waitConnected()); // the kernel's part, before the server sees anything
+            QVERIFY2(client->waitForLines(3, 3000), qPrintable(u"refused at attempt %1"_s.arg(attempt + 1)));
+            QCOMPARE(client->lines, kIdleGreeting);
+        }
+        // The last one is the client now.
+        client->send("GETALL\n");
+        QVERIFY(client->waitForLine("ABORTING FALSE"));
+    }
+
+    // Connections reset before the server accepts them leave no trace; a real client after
+    // them is served.
+    void resetConnectionsAreDroppedSilently()
+    {
+        CoreFixture f;
+        for (int round = 0; round < 10; ++round) {
+            for (int i = 0; i < 20; ++i)
+                QVERIFY(connectAndReset(f.port()));
+            QTest::qWait(20);
+        }
+        LineClient client(f.port());
+        QVERIFY(client.waitForLines(3));
+        QCOMPARE(client.lines, kIdleGreeting);
+        QCOMPARE(logMessages(), QStringList());
+    }
+
+    // Another user of the machine is shown the door with one log line; the server's own
+    // user is served. Switching users needs root, as CI has.
+    void onlyTheServersUserIsServed_data()
+    {
+        QTest::addColumn<QStringList>("asUser"); // what runs the client as that user
+        QTest::addColumn<QByteArray>("received");
+        QTest::addColumn<QStringList>("logged");
+        QTest::newRow("another user") << QStringList{u"setpriv"_s, u"--reuid=65534"_s, u"--regid=65534"_s,
+                                                     u"--clear-groups"_s}
+                                      << QByteArray()
+                                      << QStringList{u"Connection attempted by another user (uid "
+                                                     "65534) was closed"_s};
+        QTest::newRow("the same user") << QStringList() << QByteArray(kIdleGreeting.join('\n') + '\n') << QStringList();
+    }
+    void onlyTheServersUserIsServed()
+    {
+        QFETCH(QStringList, asUser);
+        QFETCH(QByteArray, received);
+        QFETCH(QStringList, logged);
+        if (!asUser.isEmpty() && ::geteuid() != 0)
+            QSKIP("connecting as another user needs root");
+        CoreFixture f;
+        // A tiny client: connect, print the first three lines or what comes before the end.
+        QStringList command = asUser;
+        command << u"bash"_s << u"-c"_s << u"exec 3<>/dev/tcp/127.0.0.1/%1 && head -n 3 <&3"_s.arg(f.port());
+        QProcess client;
+        client.setWorkingDirectory(u"/"_s);
+        client.start(command.takeFirst(), command);
+        QVERIFY(client.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(client.state() == QProcess::NotRunning, 10000);
+        QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(client.readAllStandardOutput(), received);
+        QCOMPARE(logMessages(), logged);
+        if (!asUser.isEmpty()) {
+            // Refused at once, so it locked nobody out.
+            QVERIFY(!f.core->link().isConnected());
+            LineClient own(f.port());
+            QVERIFY(own.waitForLines(3));
+            QCOMPARE(own.lines, kIdleGreeting);
+        }
+    }
+
+    void socketOwnerFromTheKernelsTable_data()
+    {
+        // The server listens on 127.0.0.1:7465 (1D29); its client's end is port 40000 (9C40).
+        const QByteArray header = "  sl  local_address rem_address   st tx_queue rx_queue tr tm->when retrnsmt   uid  "
+                                  "timeout inode\n";
+        const QByteArray serverEnd =
+            "   1: 0100007F:1D29 0100007F:9C40 01 00000000:00000000 00:00000000 00000000     0 "
+            "       0 4242 1 0000000000000000 20 4 30 10 -1\n";
+        const QByteArray clientEnd =
+            "   2: 0100007F:9C40 0100007F:1D29 01 00000000:00000000 00:00000000 00000000  1000 "
+            "       0 4243 1 0000000000000000 20 4 30 10 -1\n";
+        const QByteArray timeWait = "   3: 0100007F:9C40 0100007F:1D29 06 00000000:00000000 03:00001000 00000000     0 "
+                                    "       0 0 3 0000000000000000\n";
+        const QByteArray otherPort =
+            "   4: 0100007F:9C41 0100007F:1D29 01 00000000:00000000 00:00000000 00000000  1001 "
+            "       0 4244 1 0000000000000000 20 4 30 10 -1\n";
+        // An IPv6 socket connected to 127.0.0.1 is listed as ::ffff:127.0.0.1.
+        const QByteArray mapped =
+            "   0: 0000000000000000FFFF00000100007F:9C40 0000000000000000FFFF00000100007F:1D29 01 "
+            "00000000:00000000 00:00000000 00000000  1002        0 4245 1 0000000000000000 20 4 "
+            "30 10 -1\n";
+        QTest::addColumn<QByteArray>("table");
+        QTest::addColumn<int>("owner"); // -1: none found
+        QTest::newRow("the client's end") << header + serverEnd + otherPort + clientEnd << 1000;
+        QTest::newRow("the server's own end is no answer") << header + serverEnd << -1;
+        QTest::newRow("TIME_WAIT has no owner") << header + timeWait + clientEnd << 1000;
+        QTest::newRow("only TIME_WAIT") << header + timeWait << -1;
+        QTest::newRow("an IPv6 socket") << header + mapped << 1002;
+        QTest::newRow("empty") << QByteArray() << -1;
+        QTest::newRow("damaged lines") << QByteArray("0100007F:9C40 0100007F:1D29\n   2: 0100007F:9C40 zz:1D29 01 "
+                                                     "0 0 0 1000\n   2: 0100007F:9C40 0100007F:1D29 01 0 0 0 x\n")
+                                       << -1;
+    }
+    void socketOwnerFromTheKernelsTable()
+    {
+        QFETCH(QByteArray, table);
+        QFETCH(int, owner);
+        const QHostAddress loopback(QHostAddress::LocalHost);
+        const std::optional<uint> found = pw::server::tcpSocketOwner(table, {loopback, 40000}, {loopback, 7465});
+        QCOMPARE(found ? int(*found) : -1, owner);
     }
 
     void commands_data()

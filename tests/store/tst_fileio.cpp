@@ -2,6 +2,8 @@
 
 #include "store/actionlog.h"
 #include "store/fileio.h"
+#include "store/leftovers.h"
+#include "store/paths.h"
 #include "store/webbox.h"
 
 #include <QProcess>
@@ -9,6 +11,7 @@
 #include <QtTest>
 
 #include <thread>
+#include <utime.h>
 
 using namespace Qt::StringLiterals;
 
@@ -65,6 +68,148 @@ private Q_SLOTS:
 
         QVERIFY(!pw::appendLocked(path, "x", {}, &error));
         QVERIFY(!error.isEmpty());
+    }
+
+    // Whatever fails, no temporary file is left beside the target.
+    void failedWritesLeaveNoTemporary_data()
+    {
+        QTest::addColumn<int>("writer");
+        QTest::newRow("writelines") << 0;
+        QTest::newRow("atomic write, synced") << 1;
+        QTest::newRow("atomic write, unsynced") << 2;
+        QTest::newRow("locked write") << 3;
+        QTest::newRow("locked rewrite") << 4;
+    }
+    void failedWritesLeaveNoTemporary()
+    {
+        QFETCH(int, writer);
+        const QString path = m_home->path(u"folder/blocked"_s);
+        QVERIFY(QDir().mkpath(path));
+        const auto write = [&]() -> bool {
+            switch (writer) {
+            case 0:
+                return pw::writelines(path, {"x"});
+            case 1:
+                return pw::writeFileAtomic(path, "x");
+            case 2:
+                return pw::writeFileAtomic(path, "x", nullptr, pw::Durability::Unsynced);
+            case 3:
+                return pw::writeLocked(path, "x");
+            default:
+                return pw::rewriteLocked(path, [](const QByteArray &) { return QByteArray("x"); });
+            }
+        };
+        QVERIFY(!write());
+        QStringList left = QDir(m_home->path(u"folder"_s)).entryList(QDir::Files | QDir::Hidden);
+        left.removeAll(u"blocked.lock"_s);
+        QCOMPARE(left, QStringList());
+    }
+
+    // What a killed program leaves: temporaries of atomic writes and page files no WebBox
+    // names. Each row puts one file into a data home with three known lists and sees
+    // whether the start-up clean-up removes it.
+    void leftoversAfterACrash_data()
+    {
+        QTest::addColumn<QString>("file"); // below the data home
+        QTest::addColumn<int>("ageSecs");
+        QTest::addColumn<int>("temporaries"); // removed as a temporary
+        QTest::addColumn<int>("orphans");     // removed as a page no WebBox names
+        const QString page = u"server_page_html_1_2_2026_3_04_05_PM"_s;
+        const QString news = u"webdata/News/"_s;
+        const struct
+        {
+            const char *row;
+            QString file;
+            int age;
+            int temporaries;
+            int orphans;
+        } rows[] = {
+            {"WebBox temporary", news + u"News.wbx.AbCdEf"_s, 120, 1, 0},
+            {"URL List temporary", news + u"News.lst.AbCdEf"_s, 120, 1, 0},
+            {"stored copy temporary", news + u"server_page_html.tmp.AbCdEf"_s, 120, 1, 0},
+            {"page file temporary", news + page + u".xYz123"_s, 120, 1, 0},
+            {"a temporary still being written", news + u"News.wbx.AbCdEf"_s, 30, 0, 0},
+            {"tree index temporary", u"webdata/index.ctl.AbCdEf"_s, 120, 1, 0},
+            {"window list temporary", u"webdata/window.lst.AbCdEf"_s, 120, 1, 0},
+            {"log temporary", u"logdata/error.log.AbCdEf"_s, 120, 1, 0},
+            {"reports index temporary", u"reports/reports.dir.AbCdEf"_s, 120, 1, 0},
+            {"report temporary", u"reports/1_2_2026_3_04_05_PM_News.AbCdEf"_s, 120, 1, 0},
+            {"a report of list News.Letter", u"reports/1_2_2026_3_04_05_PM_News.Letter"_s, 7200, 0, 0},
+            {"a report of a list no longer known", u"reports/1_2_2026_3_04_05_PM_Gone.AbCdEf"_s, 7200, 0, 0},
+            {"no file of ours", news + u"notes.AbCdEf"_s, 7200, 0, 0},
+            {"the wrong length of random part", news + u"News.wbx.AbCdEfG"_s, 7200, 0, 0},
+            {"a temporary in an unknown folder", u"webdata/Old/Old.wbx.AbCdEf"_s, 7200, 0, 0},
+            {"orphan page", news + page, 7200, 0, 1},
+            {"orphan page with a counter", news + page + u"_2"_s, 7200, 0, 1},
+            {"orphan page, younger than an hour", news + page, 1800, 0, 0},
+            {"page the WebBox names", news + u"server_named_html_1_2_2026_3_04_05_PM"_s, 7200, 0, 0},
+            {"page another list's WebBox names", news + u"server_elsewhere_html_1_2_2026_3_04_05_PM"_s, 7200, 0, 0},
+            {"page named in a dead record", news + u"server_dead_html_1_2_2026_3_04_05_PM"_s, 7200, 0, 0},
+            {"stored copy", news + u"server_page_html.tmp"_s, 7200, 0, 0},
+            {"lock file", news + u"News.lst.lock"_s, 7200, 0, 0},
+            {"a name not in the page pattern", news + u"server_page_html_1_2_2026_3_04_05"_s, 7200, 0, 0},
+            {"page in a list whose WebBox cannot be read", u"webdata/Sealed/"_s + page, 7200, 0, 0},
+            {"page in a list without a WebBox", u"webdata/Empty/"_s + page, 7200, 0, 0},
+            {"page in a folder that is no known list", u"webdata/Old/"_s + page, 7200, 0, 0},
+        };
+        for (const auto &row : rows)
+            QTest::newRow(row.row) << row.file << row.age << row.temporaries << row.orphans;
+    }
+    void leftoversAfterACrash()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, ageSecs);
+        QFETCH(int, temporaries);
+        QFETCH(int, orphans);
+        const QString data = pw::paths::dataDir();
+        const auto record = [&](const QString &list, const QString &pageName) {
+            return pw::WebBoxEntry{u"d"_s, u"http://server/"_s,           u"*"_s,
+                                   u"1"_s, data + list + u'/' + pageName, u"1/2/2026 3:04:05 PM"_s,
+                                   false};
+        };
+        pw::paths::createDataDirectories();
+        for (const QString &list : {u"News"_s, u"Sports"_s, u"Sealed"_s, u"Empty"_s, u"Old"_s})
+            QVERIFY(QDir().mkpath(data + list));
+        QVERIFY(pw::appendWebBox(pw::paths::webBoxFile(data, u"News"_s), u"News"_s,
+                                 record(u"News"_s, u"server_named_html_1_2_2026_3_04_05_PM"_s)));
+        // A record the readers leave out still names its file.
+        pw::WebBoxEntry dead = record(u"News"_s, u"server_dead_html_1_2_2026_3_04_05_PM"_s);
+        dead.url = u"*"_s;
+        QVERIFY(pw::appendWebBox(pw::paths::webBoxFile(data, u"News"_s), u"News"_s, dead));
+        QVERIFY(pw::appendWebBox(pw::paths::webBoxFile(data, u"Sports"_s), u"Sports"_s,
+                                 record(u"News"_s, u"server_elsewhere_html_1_2_2026_3_04_05_PM"_s)));
+        QVERIFY(QDir().mkpath(pw::paths::webBoxFile(data, u"Sealed"_s))); // a folder where the file should be
+
+        const QString path = pw::paths::dataHome() + file;
+        QVERIFY(!m_home->writeFile(path.mid(m_home->path().size() + 1), "left over").isEmpty());
+        const QDateTime now = QDateTime::currentDateTime();
+        const qint64 then = now.addSecs(-ageSecs).toSecsSinceEpoch();
+        const utimbuf times{then, then};
+        QCOMPARE(::utime(QFile::encodeName(path).constData(), &times), 0);
+
+        const pw::LeftoversRemoved removed =
+            pw::removeLeftovers({data,
+                                 pw::paths::logDir(),
+                                 pw::paths::reportsDir(),
+                                 {u"News"_s, u"Sports"_s, u"Sealed"_s, u"Empty"_s, u"News.Letter"_s}},
+                                now);
+        QCOMPARE(removed.temporaryFiles, temporaries);
+        QCOMPARE(removed.orphanPages, orphans);
+        QCOMPARE(QFile::exists(path), temporaries + orphans == 0);
+        // The lists' own files are never touched.
+        QVERIFY(QFile::exists(pw::paths::webBoxFile(data, u"News"_s)));
+        QVERIFY(QFile::exists(pw::paths::webBoxFile(data, u"Sports"_s)));
+    }
+
+    // The clean-up knows the names the temporary-file template gives.
+    void temporaryNamesAreRecognised()
+    {
+        for (int i = 0; i < 200; ++i) {
+            QTemporaryFile file(m_home->path(u"News.wbx.XXXXXX"_s));
+            QVERIFY(file.open());
+            const QString name = QFileInfo(file.fileName()).fileName();
+            QVERIFY2(pw::isAtomicWriteTemporary(name, {}), qPrintable(name));
+        }
     }
 
     void atomicRewriteReplacesWholeFile()

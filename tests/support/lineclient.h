@@ -6,6 +6,8 @@
 #include <QTcpSocket>
 #include <QtTest>
 
+#include <sys/socket.h>
+
 namespace pwtest {
 
 // A client as the real one talks: a TCP socket on loopback, lines in and out.
@@ -39,6 +41,13 @@ public:
         return lines.contains(line);
     }
     bool isOpen() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
+    // Drops the connection with a reset instead of a goodbye.
+    void reset()
+    {
+        const linger hard{1, 0};
+        ::setsockopt(int(m_socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard, sizeof hard);
+        m_socket.abort();
+    }
 
     QList<QByteArray> lines;
 
