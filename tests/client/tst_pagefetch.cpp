@@ -17,6 +17,8 @@ using pw::client::PageFetch;
 using Response = pwtest::ScriptedHttpServer::Response;
 using Request = pwtest::ScriptedHttpServer::Request;
 
+Q_DECLARE_METATYPE(Response)
+
 namespace {
 
 Response page(const QByteArray &body, const QList<std::pair<QByteArray, QByteArray>> &headers = {})
@@ -301,6 +303,54 @@ private Q_SLOTS:
         fetcher.setMaxBodyBytes(1000);
         const Fetched f = fetch(fetcher, server.url(u"/big"_s));
         QCOMPARE(f.error, errorText(0, u"The page is larger than 1000 bytes"_s));
+    }
+
+    // What a misbehaving server sends is never taken for a page, fails without waiting for
+    // the time-out, and leaves the fetcher ready for the next page.
+    void hostileAnswers_data()
+    {
+        QTest::addColumn<Response>("response");
+        QTest::addColumn<QString>("error");
+        Response endless;
+        endless.raw = "HTTP/1.1 200 OK\r\n";
+        endless.endlessHeaders = true;
+        QTest::newRow("endless headers") << endless
+                                         << errorText(0, u"The response headers are longer than 262144 bytes"_s);
+        Response longLine;
+        longLine.raw = "HTTP/1.1 200 OK\r\nX-Long: " + QByteArray(1024 * 1024, 'l') + "\r\n\r\n";
+        longLine.closeAfterRaw = false;
+        QTest::newRow("1 MB header line")
+            << longLine << errorText(0, u"A response header line is longer than 16384 bytes"_s);
+        Response badChunks;
+        badChunks.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\nzz\r\nmore\r\n";
+        badChunks.closeAfterRaw = false;
+        QTest::newRow("malformed chunked encoding") << badChunks << QString();
+        Response shortBody;
+        shortBody.raw = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n<p>only this</p>";
+        QTest::newRow("short body") << shortBody << QString();
+    }
+
+    void hostileAnswers()
+    {
+        QFETCH(Response, response);
+        QFETCH(QString, error);
+        pwtest::ScriptedHttpServer server;
+        server.setResponse("/bad", response);
+        server.setResponse("/good", page("<p>good</p>"));
+        PageFetch fetcher;
+        fetcher.setSettings(settings(u"60"_s));
+        const Fetched f = fetch(fetcher, server.url(u"/bad"_s));
+        QVERIFY(!f.ok);
+        QCOMPARE(f.lines, QStringList());
+        if (error.isEmpty()) // libcurl's own words
+            QVERIFY2(f.error.startsWith(u"\"0: "_s) && f.error.endsWith(u".\""_s) && f.error.size() > 6,
+                     qPrintable(f.error));
+        else
+            QCOMPARE(f.error, error);
+        QTRY_COMPARE(server.openConnections(), 0);
+        const Fetched good = fetch(fetcher, server.url(u"/good"_s));
+        QVERIFY2(good.ok, qPrintable(good.error));
+        QCOMPARE(good.lines, QStringList{u"<p>good</p>"_s});
     }
 
     void compressedBodyIsDecoded()
