@@ -186,8 +186,7 @@ int HttpSession::onSocket(CURL *, curl_socket_t socket, int what, void *self, vo
     }
     const bool wantRead = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
     const bool wantWrite = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
-    auto watchFor = [session, socket](QSocketNotifier *&notifier, QSocketNotifier::Type type, bool wanted,
-                                      int event) {
+    auto watchFor = [session, socket](QSocketNotifier *&notifier, QSocketNotifier::Type type, bool wanted, int event) {
         if (!wanted) {
             if (notifier)
                 notifier->setEnabled(false);

@@ -33,33 +33,60 @@ QByteArray headerValue(QByteArrayView line, qsizetype nameLength)
 QString standardReason(int status)
 {
     switch (status) {
-    case 400: return u"Bad Request"_s;
-    case 401: return u"Unauthorized"_s;
-    case 402: return u"Payment Required"_s;
-    case 403: return u"Forbidden"_s;
-    case 404: return u"Not Found"_s;
-    case 405: return u"Method Not Allowed"_s;
-    case 406: return u"Not Acceptable"_s;
-    case 407: return u"Proxy Authentication Required"_s;
-    case 408: return u"Request Timeout"_s;
-    case 409: return u"Conflict"_s;
-    case 410: return u"Gone"_s;
-    case 411: return u"Length Required"_s;
-    case 412: return u"Precondition Failed"_s;
-    case 413: return u"Content Too Large"_s;
-    case 414: return u"URI Too Long"_s;
-    case 415: return u"Unsupported Media Type"_s;
-    case 416: return u"Range Not Satisfiable"_s;
-    case 421: return u"Misdirected Request"_s;
-    case 429: return u"Too Many Requests"_s;
-    case 451: return u"Unavailable For Legal Reasons"_s;
-    case 500: return u"Internal Server Error"_s;
-    case 501: return u"Not Implemented"_s;
-    case 502: return u"Bad Gateway"_s;
-    case 503: return u"Service Unavailable"_s;
-    case 504: return u"Gateway Timeout"_s;
-    case 505: return u"HTTP Version Not Supported"_s;
-    default: return status < 500 ? u"Client Error"_s : u"Server Error"_s;
+    case 400:
+        return u"Bad Request"_s;
+    case 401:
+        return u"Unauthorized"_s;
+    case 402:
+        return u"Payment Required"_s;
+    case 403:
+        return u"Forbidden"_s;
+    case 404:
+        return u"Not Found"_s;
+    case 405:
+        return u"Method Not Allowed"_s;
+    case 406:
+        return u"Not Acceptable"_s;
+    case 407:
+        return u"Proxy Authentication Required"_s;
+    case 408:
+        return u"Request Timeout"_s;
+    case 409:
+        return u"Conflict"_s;
+    case 410:
+        return u"Gone"_s;
+    case 411:
+        return u"Length Required"_s;
+    case 412:
+        return u"Precondition Failed"_s;
+    case 413:
+        return u"Content Too Large"_s;
+    case 414:
+        return u"URI Too Long"_s;
+    case 415:
+        return u"Unsupported Media Type"_s;
+    case 416:
+        return u"Range Not Satisfiable"_s;
+    case 421:
+        return u"Misdirected Request"_s;
+    case 429:
+        return u"Too Many Requests"_s;
+    case 451:
+        return u"Unavailable For Legal Reasons"_s;
+    case 500:
+        return u"Internal Server Error"_s;
+    case 501:
+        return u"Not Implemented"_s;
+    case 502:
+        return u"Bad Gateway"_s;
+    case 503:
+        return u"Service Unavailable"_s;
+    case 504:
+        return u"Gateway Timeout"_s;
+    case 505:
+        return u"HTTP Version Not Supported"_s;
+    default:
+        return status < 500 ? u"Client Error"_s : u"Server Error"_s;
     }
 }
 
@@ -282,7 +309,8 @@ void HttpTransfer::complete(CURLcode code)
 QString HttpTransfer::failureReason(CURLcode code) const
 {
     if (code == CURLE_OUT_OF_MEMORY && !m_inBody) {
-        // curl's own limit on one header line, which is above ours: the line was not seen.
+        // curl's own limit on one header line (100 KB), above ours: it says only "Out of
+        // memory", and the line never reached us.
         return u"A response header line is longer than %1 bytes"_s.arg(kMaxHeaderLineBytes);
     }
     if (code == CURLE_COULDNT_CONNECT) {

@@ -321,6 +321,11 @@ private Q_SLOTS:
         longLine.closeAfterRaw = false;
         QTest::newRow("1 MB header line")
             << longLine << errorText(0, u"A response header line is longer than 16384 bytes"_s);
+        // Under libcurl's own limit of 100 KB: ours stops it.
+        Response midLine;
+        midLine.raw = "HTTP/1.1 200 OK\r\nX-Long: " + QByteArray(40 * 1024, 'l') + "\r\nContent-Length: 2\r\n\r\nok";
+        QTest::newRow("40 KB header line")
+            << midLine << errorText(0, u"A response header line is longer than 16384 bytes"_s);
         Response badChunks;
         badChunks.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\nzz\r\nmore\r\n";
         badChunks.closeAfterRaw = false;
