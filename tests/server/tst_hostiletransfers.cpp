@@ -27,10 +27,10 @@ Response page(const QByteArray &body)
 struct Hostile
 {
     Response response;
-    QString logStart;   // what the URL's first log line starts with
-    QString delay;      // the entry's Delay and TimeOut, in watch ticks of 50 ms
+    QString logStart; // what the URL's first log line starts with
+    QString delay;    // the entry's Delay and TimeOut, in watch ticks of 50 ms
     QString timeOut;
-    qint64 bodyLimit;   // the engine's page limit
+    qint64 bodyLimit; // the engine's page limit
 };
 
 QList<std::pair<const char *, Hostile>> hostileAnswers()
@@ -58,7 +58,8 @@ QList<std::pair<const char *, Hostile>> hostileAnswers()
     badChunks.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n";
     badChunks.rawRest = "zz; not a size\r\nmore\r\n0\r\n\r\n";
     badChunks.closeAfterRaw = false;
-    rows.append({"malformed chunked encoding", {badChunks, u"Error \"0: "_s, noTimer, noTimer, pw::net::kMaxBodyBytes}});
+    rows.append(
+        {"malformed chunked encoding", {badChunks, u"Error \"0: "_s, noTimer, noTimer, pw::net::kMaxBodyBytes}});
 
     Response cutChunks;
     cutChunks.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\n";
@@ -74,9 +75,9 @@ QList<std::pair<const char *, Hostile>> hostileAnswers()
     overCap.raw = "HTTP/1.1 200 OK\r\nContent-Type: text/html\r\n";
     overCap.rawRest = "Content-Length: 200000000\r\n\r\n" + QByteArray(1000, 'c');
     overCap.closeAfterRaw = false; // and nothing more: only the announcement can end it
-    rows.append({"Content-Length over the cap",
-                 {overCap, u"Error \"0: The page is larger than 64 MB.\" on "_s, noTimer, noTimer,
-                  pw::net::kMaxBodyBytes}});
+    rows.append(
+        {"Content-Length over the cap",
+         {overCap, u"Error \"0: The page is larger than 64 MB.\" on "_s, noTimer, noTimer, pw::net::kMaxBodyBytes}});
 
     Response bomb;
     const QByteArray zlib = qCompress(QByteArray(16 * 1024 * 1024, '\0'), 9).mid(4); // "deflate" is a zlib stream
@@ -84,8 +85,8 @@ QList<std::pair<const char *, Hostile>> hostileAnswers()
                + "\r\n\r\n" + zlib.first(64);
     bomb.rawRest = zlib.sliced(64);
     bomb.closeAfterRaw = false;
-    rows.append({"decoding bomb",
-                 {bomb, u"Error \"0: The page is larger than 1 MB.\" on "_s, noTimer, noTimer, 1024 * 1024}});
+    rows.append(
+        {"decoding bomb", {bomb, u"Error \"0: The page is larger than 1 MB.\" on "_s, noTimer, noTimer, 1024 * 1024}});
 
     Response stalled;
     stalled.raw = "HTTP/1.1 200 OK\r\nContent-Length: 5000\r\n\r\n" + QByteArray(1000, 's');
@@ -235,8 +236,8 @@ private Q_SLOTS:
         pwtest::TestHome home;
         auto store = pw::paths::openSettings();
         QCOMPARE(pw::settings::load(*store, pw::EmptyPhoneBook()).hostlimit, 2);
-        for (const auto &[text, expected] : QList<std::pair<QString, int>>{
-                 {u"5"_s, 5}, {u"0"_s, 1}, {u"11"_s, 10}, {u"many"_s, 2}, {u" 3 "_s, 3}}) {
+        for (const auto &[text, expected] :
+             QList<std::pair<QString, int>>{{u"5"_s, 5}, {u"0"_s, 1}, {u"11"_s, 10}, {u"many"_s, 2}, {u" 3 "_s, 3}}) {
             store->setValue(u"Defaults/Transfers Per Host"_s, text);
             store->sync();
             auto fresh = pw::paths::openSettings();
