@@ -210,8 +210,7 @@ int main(int argc, char *argv[])
         const double before = cpuSeconds(server.pid());
         QTest::qWait(5000);
         const double used = cpuSeconds(server.pid()) - before;
-        out << u"5 s after a run against ten header-flooding answers: %1 s of CPU (goal: idle)%2"_s
-                   .arg(used, 0, 'f', 2)
+        out << u"5 s after a run against ten header-flooding answers: %1 s of CPU (goal: idle)%2"_s.arg(used, 0, 'f', 2)
                    .arg(ended ? QString() : u" (the run did not end)"_s)
             << Qt::endl;
     }
