@@ -488,6 +488,23 @@ private Q_SLOTS:
         }
     }
 
+    // A redirect from HTTPS never leads down to plain HTTP.
+    void noRedirectFromHttpsToHttp()
+    {
+        pwtest::TestCertificateAuthority ca;
+        QVERIFY2(ca.isValid(), "openssl could not make the test certificates");
+        pwtest::ScriptedHttpServer plain;
+        plain.setResponse("/plain.htm", page("<p>in the clear</p>"));
+        pwtest::ScriptedHttpServer tls(ca.serverConfiguration());
+        tls.setResponse("/secure.htm", answer(302, "Found", {{"Location", plain.url(u"/plain.htm"_s).toUtf8()}}));
+        PageFetch fetcher;
+        fetcher.setCaCertificates(ca.trustingClientConfiguration().caCertificates());
+        const Fetched f = fetch(fetcher, tls.url(u"/secure.htm"_s));
+        QVERIFY(!f.ok);
+        QVERIFY2(f.error.startsWith(u"\"0: "_s) && f.error.endsWith(u".\""_s), qPrintable(f.error));
+        QCOMPARE(plain.requestCount("/plain.htm"), 0);
+    }
+
     void addressChecks_data()
     {
         QTest::addColumn<QString>("url");
