@@ -3,6 +3,7 @@
 // reading of page bytes as text.
 #include "support/freeport.h"
 #include "support/httpserver.h"
+#include "support/nginxserver.h"
 #include "support/testca.h"
 
 #include "client/core/pagebody.h"
@@ -486,6 +487,22 @@ private Q_SLOTS:
             QVERIFY2(f.error.startsWith(u"\"0: "_s) && f.error.contains(u"SSL"_s, Qt::CaseInsensitive),
                      qPrintable(f.error));
         }
+    }
+
+    // A real web server that offers HTTP/2 over TLS is spoken to in it.
+    void http2WhereTheServerOffersIt()
+    {
+        pwtest::TestCertificateAuthority ca;
+        QVERIFY2(ca.isValid(), "openssl could not make the test certificates");
+        pwtest::NginxServer web({ca.serverCertificatePath(), ca.serverKeyPath()});
+        QVERIFY2(web.isRunning(), "nginx is installed by scripts/install-deps.sh");
+        QVERIFY(web.put(u"page.htm"_s, "<p>over h2</p>"));
+        PageFetch fetcher;
+        fetcher.setCaCertificates(ca.trustingClientConfiguration().caCertificates());
+        const Fetched f = fetch(fetcher, web.url(u"page.htm"_s));
+        QVERIFY2(f.ok, qPrintable(f.error));
+        QCOMPARE(f.lines, QStringList{u"<p>over h2</p>"_s});
+        QTRY_VERIFY(web.accessLog().contains("HTTP/2.0 \"GET /page.htm"));
     }
 
     // A redirect from HTTPS never leads down to plain HTTP.
