@@ -489,7 +489,8 @@ private Q_SLOTS:
         }
     }
 
-    // A real web server that offers HTTP/2 over TLS is spoken to in it.
+    // A real web server that offers HTTP/2 over TLS is spoken to in it, and the next fetch
+    // goes over the same connection.
     void http2WhereTheServerOffersIt()
     {
         pwtest::TestCertificateAuthority ca;
@@ -502,7 +503,13 @@ private Q_SLOTS:
         const Fetched f = fetch(fetcher, web.url(u"page.htm"_s));
         QVERIFY2(f.ok, qPrintable(f.error));
         QCOMPARE(f.lines, QStringList{u"<p>over h2</p>"_s});
-        QTRY_VERIFY(web.accessLog().contains("HTTP/2.0 \"GET /page.htm"));
+        QVERIFY(web.put(u"next.htm"_s, "<p>next</p>"));
+        QVERIFY(fetch(fetcher, web.url(u"next.htm"_s)).ok);
+        QTRY_COMPARE(web.accessLog().count('\n'), 2);
+        const QList<QByteArray> lines = web.accessLog().trimmed().split('\n');
+        QVERIFY2(lines[0].startsWith("HTTP/2.0 ") && lines[0].endsWith("\"GET /page.htm HTTP/2.0\""), lines[0]);
+        QVERIFY2(lines[1].endsWith("\"GET /next.htm HTTP/2.0\""), lines[1]);
+        QCOMPARE(lines[0].split(' ').value(1), lines[1].split(' ').value(1)); // one connection
     }
 
     // A redirect from HTTPS never leads down to plain HTTP.

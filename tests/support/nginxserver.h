@@ -49,7 +49,8 @@ public:
                    + t + "/fastcgi;\n uwsgi_temp_path " + t
                    + "/uwsgi;\n"
                      " scgi_temp_path "
-                   + t + "/scgi;\n" + (m_tls ? " log_format protocols '$server_protocol \"$request\"';\n" : "")
+                   + t + "/scgi;\n"
+                   + (m_tls ? " log_format protocols '$server_protocol $connection \"$request\"';\n" : "")
                    + " server {\n  listen 127.0.0.1:" + QByteArray::number(m_port) + (m_tls ? " ssl http2" : "")
                    + ";\n  root " + t + "/www;\n" + (m_tls ? tlsLines(tls, t) : QByteArray()) + " }\n}\n");
         conf.close();
@@ -83,7 +84,8 @@ public:
             .arg(m_port)
             .arg(path);
     }
-    // With TLS: one line per request, its protocol ("HTTP/2.0") and request line.
+    // With TLS: one line per request: its protocol ("HTTP/2.0"), the connection's number and
+    // the request line.
     QByteArray accessLog() const
     {
         QFile log(m_dir.path() + QStringLiteral("/access.log"));
