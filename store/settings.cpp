@@ -275,6 +275,11 @@ Settings load(QSettings &store, const PhoneBook &phoneBook)
         if (!isInteger(readText(store, u"Threads"_s), &threads))
             threads = 10;
         s.numthreads = std::clamp(threads, 1, 10);
+
+        int perHost = 2;
+        if (!isInteger(readText(store, settings::kHostLimit), &perHost))
+            perHost = 2;
+        s.hostlimit = std::clamp(perHost, 1, 10);
     }
 
     for (const QString &item : readList(store, u"Shortcuts"_s)) {
@@ -346,6 +351,7 @@ void save(QSettings &store, const Settings &s)
         writeFlag(store, u"System Tray"_s, s.systemtray);
         writeFlag(store, u"Shortcuts"_s, s.shortcutenabled);
         writeText(store, u"Threads"_s, QString::number(s.numthreads));
+        writeText(store, settings::kHostLimit, QString::number(s.hostlimit));
     }
 
     QStringList shortcuts;

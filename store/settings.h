@@ -85,6 +85,8 @@ struct Settings
     bool newretrieve = false;
 
     int numthreads = 10;
+    // Retrieval transfers at a time to one host and port, 1 to 10.
+    int hostlimit = 2;
 
     QList<UrlShortcut> urlshortcuts;
     QList<ScheduleRow> schedview;
@@ -138,6 +140,9 @@ void writeText(QSettings &store, const QString &name, const QString &value);
 bool readFlag(QSettings &store, const QString &name, FlagTest test, const QString &fallback);
 // Writes "On"/"Off", or "TRUE"/"FALSE" for IsTrue flags.
 void writeFlag(QSettings &store, const QString &name, bool on, FlagTest test = FlagTest::IsOn);
+
+// Retrieval transfers at a time to one host ("Defaults").
+inline const QString kHostLimit = QStringLiteral("Transfers Per Host");
 
 // The single values written outside the setup dialog.
 inline const QString kTrayClose = QStringLiteral("TrayClose");

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -66,6 +67,15 @@ InternetPage::InternetPage(QWidget *parent)
     m_slowtimeout = addField(grid, http, 3, u"Slow Timeout:"_s, u"slowtimeout"_s, u"seconds"_s);
     m_bytethresh = addField(grid, http, 4, u"Byte Threshold:"_s, u"bytethresh"_s, u"bytes"_s);
     m_sizeprot = addField(grid, http, 5, u"Size Protection:"_s, u"sizeprot"_s, u"percent"_s);
+    // Politeness: how many of the retrieval slots may fetch from one site at a time.
+    m_hostlimit = new QSpinBox(http);
+    m_hostlimit->setObjectName(u"hostlimit"_s);
+    m_hostlimit->setRange(1, 10);
+    auto *hostCaption = new QLabel(u"Transfers Per Host:"_s, http);
+    hostCaption->setBuddy(m_hostlimit);
+    grid->addWidget(hostCaption, 6, 0);
+    grid->addWidget(m_hostlimit, 6, 1);
+    grid->addWidget(new QLabel(u"at a time"_s, http), 6, 2);
     grid->setColumnStretch(1, 1);
     layout->addWidget(http);
     layout->addStretch();
@@ -88,6 +98,7 @@ void InternetPage::load(const Settings &s)
     m_slowtimeout->setText(s.slowtimeout);
     m_bytethresh->setText(s.bytethresh);
     m_sizeprot->setText(s.sizeprot);
+    m_hostlimit->setValue(s.hostlimit);
     applyCouplings();
 }
 
@@ -103,6 +114,7 @@ void InternetPage::store(Settings &s) const
     s.slowtimeout = m_slowtimeout->text();
     s.bytethresh = m_bytethresh->text();
     s.sizeprot = m_sizeprot->text();
+    s.hostlimit = m_hostlimit->value();
 }
 
 void InternetPage::applyCouplings()

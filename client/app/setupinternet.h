@@ -7,6 +7,7 @@
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
+class QSpinBox;
 
 namespace pw::client {
 
@@ -36,6 +37,7 @@ private:
     QLineEdit *m_slowtimeout = nullptr;
     QLineEdit *m_bytethresh = nullptr;
     QLineEdit *m_sizeprot = nullptr;
+    QSpinBox *m_hostlimit = nullptr;
 };
 
 } // namespace pw::client

@@ -1,27 +1,26 @@
 #pragma once
 
+#include "net/httpsession.h"
+#include "net/httptransfer.h"
 #include "store/settings.h"
 
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QObject>
-#include <QPointer>
 #include <QSslCertificate>
-#include <QSslConfiguration>
 #include <QStringList>
 #include <QTimer>
 
 class QEventLoop;
-class QNetworkReply;
 
 namespace pw::client {
 
 // Largest page body a fetch holds; a bigger one fails the fetch.
-inline constexpr qint64 kMaxPageBytes = 64 * 1024 * 1024;
+inline constexpr qint64 kMaxPageBytes = net::kMaxBodyBytes;
 
-// The client's one HTTP client (`FHttpCli`): fetches a single page for the URL entry
-// dialog and the Link Wizard. Lives on the main thread; a fetch runs the event loop
-// until it ends, so the caller's Abort button and the server link keep working.
+// The client's one HTTP client: fetches a single page for the URL entry dialog and the
+// Link Wizard, on the same transport as the server's retrieval slots, so the client sees
+// what the server will see. Lives on the main thread; a fetch runs the event loop until
+// it ends, so the caller's Abort button and the server link keep working.
 class PageFetch final : public QObject
 {
     Q_OBJECT
@@ -46,43 +45,31 @@ public:
     // checked; tests give their own authority here.
     void setCaCertificates(const QList<QSslCertificate> &extra);
     // For tests: a smaller body limit than kMaxPageBytes.
-    void setMaxBodyBytes(qint64 bytes) { m_maxBody = bytes; }
+    void setMaxBodyBytes(qint64 bytes) { m_http.setMaxBodyBytes(bytes); }
 
 Q_SIGNALS:
     // The body bytes received so far in the running fetch.
     void bytesReceived(qint64 bytes);
 
 private:
-    enum class Stop { None, Aborted, TimedOut, TooLarge };
+    enum class Stop { None, Aborted, TimedOut };
 
-    void onMetaData();
-    void onReadyRead();
-    void onFinished();
     void stop(Stop why);
-    QString failureText(QNetworkReply *reply) const;
 
-    QNetworkAccessManager m_manager;
-    QSslConfiguration m_ssl = QSslConfiguration::defaultConfiguration();
+    net::HttpSession m_session;
+    net::HttpTransfer m_http{m_session};
     QString m_proxyServer;
     QString m_proxyPort;
     QString m_proxyUser;
     QString m_proxyPassword;
     QString m_userAgent = QStringLiteral("Pagewarden 1.0");
     int m_timeoutSeconds = 180;
-    qint64 m_maxBody = kMaxPageBytes;
 
     // State of the running fetch.
     QEventLoop *m_loop = nullptr;
-    QPointer<QNetworkReply> m_reply;
     QTimer m_deadline;
-    QByteArray m_body;
-    qint64 m_bytes = 0;
     Stop m_stop = Stop::None;
-    bool m_succeeded = false;
-    QString m_error;
-    QByteArray m_contentType;
-    bool m_redirected = false;
-    QString m_redirect;
+    net::HttpResponse m_response;
 };
 
 // The progress text the callers show: the byte count and " Bytes received on URL.".

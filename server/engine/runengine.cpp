@@ -44,7 +44,7 @@ RunEngine::RunEngine(ClientLink &link, QObject *parent)
 {
     qRegisterMetaType<pw::server::Counters>();
     for (RetrievalSlot &slot : m_slots) {
-        slot.http = new SlotTransfer(this);
+        slot.http = new SlotTransfer(m_http, this);
         const int number = int(&slot - m_slots.data()) + 1;
         connect(slot.http, &SlotTransfer::progress, this, [this, number](qint64 bytes) {
             // DocData: the running byte count in the slot's caption.
@@ -96,8 +96,7 @@ RunEngine::~RunEngine()
 
 void RunEngine::setSslConfiguration(const QSslConfiguration &config)
 {
-    for (RetrievalSlot &slot : m_slots)
-        slot.http->setSslConfiguration(config);
+    m_http.setCaCertificates(config.caCertificates());
 }
 
 void RunEngine::setMaxBodyBytes(qint64 bytes)
@@ -305,15 +304,23 @@ bool RunEngine::loadtomemory(const QString &name)
     }
     const bool loadedBefore = index >= 0;
     if (!loadedBefore) {
-        m_loadedLists.append(LoadedList{name, {}, {}, {}, {}, {}, false});
+        m_loadedLists.append(LoadedList{.name = name});
         index = m_loadedLists.size() - 1;
     } else {
         m_loadedLists[index].reportLines.clear();
         m_loadedLists[index].keepOneEntries.clear();
     }
     QueueEntry entry{name, read.entries};
-    if (!loadedBefore)
-        m_loadedLists[index].entries = read.entries;
+    if (!loadedBefore) {
+        LoadedList &list = m_loadedLists[index];
+        list.entries = read.entries;
+        list.firstEntryOfUrl.reserve(list.entries.size());
+        for (qsizetype i = 0; i < list.entries.size(); ++i) {
+            const QString key = list.entries[i][UrlEntry::Url].toCaseFolded();
+            if (!list.firstEntryOfUrl.contains(key))
+                list.firstEntryOfUrl.insert(key, i);
+        }
+    }
     if (read.status == UrlListRead::DeadRecord)
         logLine(u"URL List read error "_s + quoted(name));
     Counters c = m_counters;
@@ -478,7 +485,9 @@ void RunEngine::timeOut(RetrievalSlot &slot, const QString &text)
 void RunEngine::watchTooLong()
 {
     for (RetrievalSlot &slot : m_slots) {
-        if (!slot.active || slot.stopping || !slot.thread || !slot.thread->transferInProgress)
+        // A transfer held back behind others to its host has not started yet.
+        if (!slot.active || slot.stopping || !slot.thread || !slot.thread->transferInProgress
+            || slot.http->waitingForHost())
             continue;
         ++slot.tooLongTicks;
         const int limit = slot.thread->current.delay;
@@ -492,7 +501,8 @@ void RunEngine::watchTooLong()
 void RunEngine::watchSlowTransfer()
 {
     for (RetrievalSlot &slot : m_slots) {
-        if (!slot.active || slot.stopping || !slot.thread || !slot.thread->transferInProgress)
+        if (!slot.active || slot.stopping || !slot.thread || !slot.thread->transferInProgress
+            || slot.http->waitingForHost())
             continue;
         ++slot.slowTicks;
         const int period = slot.thread->current.timeOut;
@@ -592,18 +602,17 @@ void RunEngine::updatelistentry(TranThread &thread)
     LoadedList *list = listOf(thread);
     if (!list)
         return;
-    for (UrlEntry &entry : list->entries) {
-        if (entry[UrlEntry::Url].compare(thread.current.url, Qt::CaseInsensitive) != 0)
-            continue;
-        const QString lastModified =
-            thread.transfer.newLastModified.trimmed().isEmpty() ? u"*"_s : thread.transfer.newLastModified;
-        const QString size = QString::number(thread.transfer.bytesReceived);
-        thread.editUpdateLines = {thread.listName, thread.current.url, lastModified, size};
-        entry[UrlEntry::LastModified] = lastModified;
-        entry[UrlEntry::Size] = size;
-        list->unsaved.append({entry[UrlEntry::Url], lastModified, size});
+    const auto found = list->firstEntryOfUrl.constFind(thread.current.url.toCaseFolded());
+    if (found == list->firstEntryOfUrl.constEnd())
         return;
-    }
+    UrlEntry &entry = list->entries[*found];
+    const QString lastModified =
+        thread.transfer.newLastModified.trimmed().isEmpty() ? u"*"_s : thread.transfer.newLastModified;
+    const QString size = QString::number(thread.transfer.bytesReceived);
+    thread.editUpdateLines = {thread.listName, thread.current.url, lastModified, size};
+    entry[UrlEntry::LastModified] = lastModified;
+    entry[UrlEntry::Size] = size;
+    list->unsaved.append({entry[UrlEntry::Url], lastModified, size});
 }
 
 void RunEngine::sendeditupdate(TranThread &thread)

@@ -4,12 +4,14 @@
 #include "runhooks.h"
 #include "tranthread.h"
 
+#include "net/httpsession.h"
 #include "store/settings.h"
 #include "store/urllist.h"
 
 #include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSslConfiguration>
@@ -46,6 +48,9 @@ struct LoadedList
 {
     QString name;
     QList<UrlEntry> entries;
+    // The first entry of each URL, by its case-folded text: the update after each page
+    // finds its entry without a scan of the whole list.
+    QHash<QString, qsizetype> firstEntryOfUrl;
     QStringList reportLines;
     QList<std::pair<QString, QString>> keepOneEntries; // (URL, Date/Time)
 
@@ -99,7 +104,11 @@ public:
     ~RunEngine() override;
 
     // Configuration. The settings and the known lists are the server's current copies.
-    void setSettings(const Settings &settings) { m_settings = settings; }
+    void setSettings(const Settings &settings)
+    {
+        m_settings = settings;
+        m_http.setHostLimit(settings.hostlimit);
+    }
     const Settings &settings() const { return m_settings; }
     void setKnownLists(const QStringList &names) { m_knownLists = names; }
     const QStringList &knownLists() const { return m_knownLists; }
@@ -215,6 +224,7 @@ private:
     bool otherThreadOnList(const TranThread &thread) const;
 
     ClientLink &m_link;
+    net::HttpSession m_http; // the slots' connections and per-host limit
     Settings m_settings;
     QStringList m_knownLists;
     Highlighter m_highlighter;

@@ -8,6 +8,10 @@
 #include "store/settings.h"
 #include "store/webboxeslist.h"
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 using namespace Qt::StringLiterals;
 
 namespace pw::server {
@@ -44,6 +48,11 @@ ServerCore::ServerCore(std::unique_ptr<DialUpDevice> dialUp, QObject *parent)
     connect(engine, &RunEngine::schedulerEnabledChanged, m_scheduler.get(), &Scheduler::setEnabled);
     m_engine->setSettingsReloader([this] { reloadSettings(); });
     m_engine->setListReloader([this] { reloadLists(); });
+#ifdef __GLIBC__
+    // During a run the allocator keeps freed memory for the next large page (main() sets
+    // it so); once the run is over, what is free goes back to the system.
+    connect(engine, &RunEngine::runFinished, this, [] { malloc_trim(0); });
+#endif
 }
 
 ServerCore::~ServerCore()

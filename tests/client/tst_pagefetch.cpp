@@ -3,6 +3,7 @@
 // reading of page bytes as text.
 #include "support/freeport.h"
 #include "support/httpserver.h"
+#include "support/nginxserver.h"
 #include "support/testca.h"
 
 #include "client/core/pagebody.h"
@@ -16,6 +17,8 @@ using namespace Qt::StringLiterals;
 using pw::client::PageFetch;
 using Response = pwtest::ScriptedHttpServer::Response;
 using Request = pwtest::ScriptedHttpServer::Request;
+
+Q_DECLARE_METATYPE(Response)
 
 namespace {
 
@@ -303,6 +306,59 @@ private Q_SLOTS:
         QCOMPARE(f.error, errorText(0, u"The page is larger than 1000 bytes"_s));
     }
 
+    // What a misbehaving server sends is never taken for a page, fails without waiting for
+    // the time-out, and leaves the fetcher ready for the next page.
+    void hostileAnswers_data()
+    {
+        QTest::addColumn<Response>("response");
+        QTest::addColumn<QString>("error");
+        Response endless;
+        endless.raw = "HTTP/1.1 200 OK\r\n";
+        endless.endlessHeaders = true;
+        QTest::newRow("endless headers") << endless
+                                         << errorText(0, u"The response headers are longer than 262144 bytes"_s);
+        Response longLine;
+        longLine.raw = "HTTP/1.1 200 OK\r\nX-Long: " + QByteArray(1024 * 1024, 'l') + "\r\n\r\n";
+        longLine.closeAfterRaw = false;
+        QTest::newRow("1 MB header line")
+            << longLine << errorText(0, u"A response header line is longer than 16384 bytes"_s);
+        // Under libcurl's own limit of 100 KB: ours stops it.
+        Response midLine;
+        midLine.raw = "HTTP/1.1 200 OK\r\nX-Long: " + QByteArray(40 * 1024, 'l') + "\r\nContent-Length: 2\r\n\r\nok";
+        QTest::newRow("40 KB header line")
+            << midLine << errorText(0, u"A response header line is longer than 16384 bytes"_s);
+        Response badChunks;
+        badChunks.raw = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nhello\r\nzz\r\nmore\r\n";
+        badChunks.closeAfterRaw = false;
+        QTest::newRow("malformed chunked encoding") << badChunks << QString();
+        Response shortBody;
+        shortBody.raw = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n<p>only this</p>";
+        QTest::newRow("short body") << shortBody << QString();
+    }
+
+    void hostileAnswers()
+    {
+        QFETCH(Response, response);
+        QFETCH(QString, error);
+        pwtest::ScriptedHttpServer server;
+        server.setResponse("/bad", response);
+        server.setResponse("/good", page("<p>good</p>"));
+        PageFetch fetcher;
+        fetcher.setSettings(settings(u"60"_s));
+        const Fetched f = fetch(fetcher, server.url(u"/bad"_s));
+        QVERIFY(!f.ok);
+        QCOMPARE(f.lines, QStringList());
+        if (error.isEmpty()) // libcurl's own words
+            QVERIFY2(f.error.startsWith(u"\"0: "_s) && f.error.endsWith(u".\""_s) && f.error.size() > 6,
+                     qPrintable(f.error));
+        else
+            QCOMPARE(f.error, error);
+        QTRY_COMPARE(server.openConnections(), 0);
+        const Fetched good = fetch(fetcher, server.url(u"/good"_s));
+        QVERIFY2(good.ok, qPrintable(good.error));
+        QCOMPARE(good.lines, QStringList{u"<p>good</p>"_s});
+    }
+
     void compressedBodyIsDecoded()
     {
         pwtest::ScriptedHttpServer server;
@@ -431,6 +487,46 @@ private Q_SLOTS:
             QVERIFY2(f.error.startsWith(u"\"0: "_s) && f.error.contains(u"SSL"_s, Qt::CaseInsensitive),
                      qPrintable(f.error));
         }
+    }
+
+    // A real web server that offers HTTP/2 over TLS is spoken to in it, and the next fetch
+    // goes over the same connection.
+    void http2WhereTheServerOffersIt()
+    {
+        pwtest::TestCertificateAuthority ca;
+        QVERIFY2(ca.isValid(), "openssl could not make the test certificates");
+        pwtest::NginxServer web({ca.serverCertificatePath(), ca.serverKeyPath()});
+        QVERIFY2(web.isRunning(), "nginx is installed by scripts/install-deps.sh");
+        QVERIFY(web.put(u"page.htm"_s, "<p>over h2</p>"));
+        PageFetch fetcher;
+        fetcher.setCaCertificates(ca.trustingClientConfiguration().caCertificates());
+        const Fetched f = fetch(fetcher, web.url(u"page.htm"_s));
+        QVERIFY2(f.ok, qPrintable(f.error));
+        QCOMPARE(f.lines, QStringList{u"<p>over h2</p>"_s});
+        QVERIFY(web.put(u"next.htm"_s, "<p>next</p>"));
+        QVERIFY(fetch(fetcher, web.url(u"next.htm"_s)).ok);
+        QTRY_COMPARE(web.accessLog().count('\n'), 2);
+        const QList<QByteArray> lines = web.accessLog().trimmed().split('\n');
+        QVERIFY2(lines[0].startsWith("HTTP/2.0 ") && lines[0].endsWith("\"GET /page.htm HTTP/2.0\""), lines[0]);
+        QVERIFY2(lines[1].endsWith("\"GET /next.htm HTTP/2.0\""), lines[1]);
+        QCOMPARE(lines[0].split(' ').value(1), lines[1].split(' ').value(1)); // one connection
+    }
+
+    // A redirect from HTTPS never leads down to plain HTTP.
+    void noRedirectFromHttpsToHttp()
+    {
+        pwtest::TestCertificateAuthority ca;
+        QVERIFY2(ca.isValid(), "openssl could not make the test certificates");
+        pwtest::ScriptedHttpServer plain;
+        plain.setResponse("/plain.htm", page("<p>in the clear</p>"));
+        pwtest::ScriptedHttpServer tls(ca.serverConfiguration());
+        tls.setResponse("/secure.htm", answer(302, "Found", {{"Location", plain.url(u"/plain.htm"_s).toUtf8()}}));
+        PageFetch fetcher;
+        fetcher.setCaCertificates(ca.trustingClientConfiguration().caCertificates());
+        const Fetched f = fetch(fetcher, tls.url(u"/secure.htm"_s));
+        QVERIFY(!f.ok);
+        QVERIFY2(f.error.startsWith(u"\"0: "_s) && f.error.endsWith(u".\""_s), qPrintable(f.error));
+        QCOMPARE(plain.requestCount("/plain.htm"), 0);
     }
 
     void addressChecks_data()

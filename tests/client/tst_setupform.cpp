@@ -17,6 +17,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QtTest>
@@ -407,6 +408,24 @@ private Q_SLOTS:
         QCOMPARE(stored(u"Defaults/System Tray"_s), u"Off"_s);
         QCOMPARE(stored(u"Defaults/User Agent"_s), u"Mozilla/4.51 [en] (Win95; I)"_s);
         QCOMPARE(stored(u"Defaults/Default URL"_s), QString::fromLatin1(pw::kDefaultHomePage));
+    }
+
+    // The politeness limit: 2 at first, 1 to 10, kept in "Defaults".
+    void transfersPerHost()
+    {
+        SetupFixture f;
+        QVERIFY(f.open());
+        auto *limit = f.find<QSpinBox>(u"hostlimit"_s);
+        QVERIFY(limit);
+        QCOMPARE(limit->value(), 2);
+        QCOMPARE(limit->minimum(), 1);
+        QCOMPARE(limit->maximum(), 10);
+        limit->setValue(5);
+        f.click(u"okbtn"_s);
+        QCOMPARE(stored(u"Defaults/Transfers Per Host"_s), u"5"_s);
+        QCOMPARE(f.window->clientSettings().settings().hostlimit, 5);
+        QVERIFY(f.open());
+        QCOMPARE(f.find<QSpinBox>(u"hostlimit"_s)->value(), 5);
     }
 };
 

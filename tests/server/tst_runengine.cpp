@@ -520,6 +520,7 @@ private Q_SLOTS:
         pwtest::EngineFixture f;
         f.settings.reportscapability = true;
         f.settings.reportlist = {u"All WebBoxes"_s};
+        f.settings.hostlimit = 10; // every slot at the one test server at once
         f.applySettings();
         Response slow;
         slow.delayMs = 10000;
@@ -566,6 +567,7 @@ private Q_SLOTS:
             entries.last()[pw::UrlEntry::Delay] = u"100000"_s; // no time-out: the shutdown ends them
         }
         f.settings.numthreads = 3;
+        f.settings.hostlimit = 3; // all three slots at the one test server at once
         f.applySettings();
         f.makeList(u"News"_s, entries);
         f.engine->queuelist(u"News"_s);

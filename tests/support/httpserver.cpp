@@ -52,8 +52,15 @@ void ScriptedHttpServer::onConnection()
     while (QTcpSocket *socket = m_server->nextPendingConnection()) {
         socket->setParent(this);
         auto buffer = std::make_shared<QByteArray>();
+        auto busy = std::make_shared<bool>(false);
+        ++m_open;
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer] {
+        connect(socket, &QTcpSocket::disconnected, this, [this, busy] {
+            --m_open;
+            if (*busy)
+                --m_busy;
+        });
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket, buffer, busy] {
             *buffer += socket->readAll();
             const qsizetype end = buffer->indexOf("\r\n\r\n");
             if (end < 0)
@@ -73,6 +80,10 @@ void ScriptedHttpServer::onConnection()
                     request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
             }
             m_requests.append(request);
+            if (!*busy) {
+                *busy = true;
+                m_mostBusy = std::max(m_mostBusy, ++m_busy);
+            }
             serve(socket, request);
         });
     }
@@ -89,6 +100,10 @@ void ScriptedHttpServer::serve(QTcpSocket *socket, const Request &request)
         response = Response{404, "Not Found", {}, "missing", 0, false, 0, 0, true};
 
     QPointer<QTcpSocket> guard(socket);
+    if (!response.raw.isEmpty() || response.endlessHeaders) {
+        QTimer::singleShot(std::max(response.delayMs, 0), this, [guard, response] { sendHostile(guard, response); });
+        return;
+    }
     auto send = [guard, response] {
         if (!guard)
             return;
@@ -125,6 +140,41 @@ void ScriptedHttpServer::serve(QTcpSocket *socket, const Request &request)
         QTimer::singleShot(response.delayMs, this, send);
     else
         send();
+}
+
+void ScriptedHttpServer::sendHostile(QPointer<QTcpSocket> socket, const Response &response)
+{
+    if (!socket)
+        return;
+    socket->write(response.raw);
+    if (response.endlessHeaders) {
+        // As fast as the client reads: never more than a little waits in our buffer.
+        QByteArray lines;
+        const qsizetype chunk = response.dripIntervalMs > 0 ? 1 : 64 * 1024;
+        for (int i = 0; lines.size() < chunk; ++i)
+            lines += "X-Filler-" + QByteArray::number(i) + ": " + QByteArray(100, 'f') + "\r\n";
+        auto *timer = new QTimer(socket);
+        timer->setInterval(response.dripIntervalMs > 0 ? response.dripIntervalMs : 1);
+        QObject::connect(timer, &QTimer::timeout, socket, [socket, lines] {
+            if (socket && socket->bytesToWrite() < 256 * 1024)
+                socket->write(lines);
+        });
+        timer->start();
+        return;
+    }
+    auto finish = [socket, response] {
+        if (!socket)
+            return;
+        socket->write(response.rawRest);
+        if (response.closeAfterRaw)
+            socket->disconnectFromHost();
+    };
+    if (response.rawRestDelayMs < 0)
+        return;
+    if (response.rawRestDelayMs == 0)
+        finish();
+    else
+        QTimer::singleShot(response.rawRestDelayMs, socket, finish);
 }
 
 } // namespace pwtest

@@ -4,11 +4,14 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSslConfiguration>
 #include <QTcpServer>
 
 #include <functional>
 #include <memory>
+
+class QTcpSocket;
 
 namespace pwtest {
 
@@ -38,6 +41,16 @@ public:
         int dripBytes = 0;      // send the body this many bytes at a time ...
         int dripIntervalMs = 0; // ... with this pause between them
         bool sendLength = true;
+        // Hostile answers. `raw` is sent as it is in place of a generated answer; `rawRest`
+        // follows after `rawRestDelayMs` (never when negative); then the connection is
+        // closed, or kept open without a word when `closeAfterRaw` is false.
+        QByteArray raw;
+        QByteArray rawRest;
+        int rawRestDelayMs = 0;
+        bool closeAfterRaw = true;
+        // After `raw`, header lines without end, as fast as the client takes them, or one
+        // line every `dripIntervalMs` when that is set.
+        bool endlessHeaders = false;
     };
 
     explicit ScriptedHttpServer(QObject *parent = nullptr);
@@ -53,19 +66,26 @@ public:
     void setHandler(std::function<Response(const Request &)> handler) { m_handler = std::move(handler); }
 
     QList<Request> requests() const { return m_requests; }
+    // Connections open now, and the most that were busy with a request at one time.
+    int openConnections() const { return m_open; }
+    int mostConcurrentRequests() const { return m_mostBusy; }
     int requestCount(const QByteArray &path) const;
     void clearRequests() { m_requests.clear(); }
 
 private:
     void listen();
     void onConnection();
-    void serve(class QTcpSocket *socket, const Request &request);
+    void serve(QTcpSocket *socket, const Request &request);
+    static void sendHostile(QPointer<QTcpSocket> socket, const Response &response);
 
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls = false;
     QHash<QByteArray, Response> m_responses;
     std::function<Response(const Request &)> m_handler;
     QList<Request> m_requests;
+    int m_open = 0;
+    int m_busy = 0;
+    int m_mostBusy = 0;
 };
 
 } // namespace pwtest

@@ -19,7 +19,16 @@ namespace pwtest {
 class NginxServer
 {
 public:
-    NginxServer()
+    // With a certificate and key, it serves HTTPS with HTTP/2 offered, and logs the
+    // protocol of every request.
+    struct Tls
+    {
+        QString certificate;
+        QString key;
+    };
+
+    explicit NginxServer(const Tls &tls = {})
+        : m_tls(!tls.certificate.isEmpty())
     {
         const QString nginx = QStandardPaths::findExecutable(QStringLiteral("nginx"),
                                                              {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin")});
@@ -40,8 +49,10 @@ public:
                    + t + "/fastcgi;\n uwsgi_temp_path " + t
                    + "/uwsgi;\n"
                      " scgi_temp_path "
-                   + t + "/scgi;\n server {\n  listen 127.0.0.1:" + QByteArray::number(m_port) + ";\n  root " + t
-                   + "/www;\n }\n}\n");
+                   + t + "/scgi;\n"
+                   + (m_tls ? " log_format protocols '$server_protocol $connection \"$request\"';\n" : "")
+                   + " server {\n  listen 127.0.0.1:" + QByteArray::number(m_port) + (m_tls ? " ssl http2" : "")
+                   + ";\n  root " + t + "/www;\n" + (m_tls ? tlsLines(tls, t) : QByteArray()) + " }\n}\n");
         conf.close();
         m_process.start(nginx, {QStringLiteral("-c"), conf.fileName(), QStringLiteral("-p"), m_dir.path()});
         if (!m_process.waitForStarted())
@@ -66,7 +77,20 @@ public:
     bool isRunning() const { return m_running; }
     // The folder nginx serves.
     QString root() const { return m_dir.path() + QStringLiteral("/www"); }
-    QString url(const QString &path) const { return QStringLiteral("http://127.0.0.1:%1/%2").arg(m_port).arg(path); }
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2/%3")
+            .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+            .arg(m_port)
+            .arg(path);
+    }
+    // With TLS: one line per request: its protocol ("HTTP/2.0"), the connection's number and
+    // the request line.
+    QByteArray accessLog() const
+    {
+        QFile log(m_dir.path() + QStringLiteral("/access.log"));
+        return log.open(QIODevice::ReadOnly) ? log.readAll() : QByteArray();
+    }
     bool put(const QString &path, const QByteArray &content) const
     {
         QFile file(m_dir.path() + QStringLiteral("/www/") + path);
@@ -74,6 +98,13 @@ public:
     }
 
 private:
+    static QByteArray tlsLines(const Tls &tls, const QByteArray &dir)
+    {
+        return "  ssl_certificate " + QFile::encodeName(tls.certificate) + ";\n  ssl_certificate_key "
+               + QFile::encodeName(tls.key) + ";\n  access_log " + dir + "/access.log protocols;\n";
+    }
+
+    bool m_tls = false;
     QTemporaryDir m_dir;
     QProcess m_process;
     quint16 m_port = 0;

@@ -62,6 +62,9 @@ public:
     }
 
     bool isValid() const { return m_ok; }
+    // The server's certificate and key as PEM files, for servers run as processes.
+    QString serverCertificatePath() const { return m_dir.path() + QStringLiteral("/server.crt"); }
+    QString serverKeyPath() const { return m_dir.path() + QStringLiteral("/server.key"); }
     // For the server side of a test.
     QSslConfiguration serverConfiguration() const { return m_server; }
     // A client configuration that trusts the system's CAs and this one.
