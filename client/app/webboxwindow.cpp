@@ -171,6 +171,8 @@ void Tinboxform::loadwebbox()
     // One box for a damaged file, not one per damaged record.
     if (loaded.deadRecords > 0)
         gui::Prompt::error(this, u"There was an error while trying to read one of your WebBoxes."_s);
+    // The row with the focus frame is the one the commands act on.
+    selectFirstRow(m_inbox);
     if (m_inbox->topLevelItemCount() > 0)
         m_inbox->scrollToItem(m_inbox->topLevelItem(m_inbox->topLevelItemCount() - 1));
 }

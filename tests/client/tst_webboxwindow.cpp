@@ -104,6 +104,7 @@ private Q_SLOTS:
         QVERIFY(box);
         auto *frame = qobject_cast<QMdiSubWindow *>(box->parentWidget());
         QCOMPARE(frame->windowTitle(), u"WebBox [News]"_s);
+        QCOMPARE(box->selectedRow(), 0); // where the focus frame is
         frame->showMaximized();
         QCOMPARE(f.open(), box);
         QVERIFY(!frame->isMaximized() && !frame->isMinimized());
