@@ -3,6 +3,7 @@
 #include "client/app/clientapp.h"
 #include "client/app/mainwindow.h"
 #include "gui/commandline.h"
+#include "gui/prompt.h"
 #include "gui/singleinstance.h"
 #include "gui/terminationsignals.h"
 
@@ -34,7 +35,10 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"pagewarden"_s);
-    QApplication::setApplicationDisplayName(u"Pagewarden"_s);
+    // No display name: the desktop would add it to every window title that does not end
+    // with it ("Pagewarden - [WebBox [News]] — Pagewarden", "Pagewarden Reports —
+    // Pagewarden"), and the captions say it where it belongs. Message boxes take it here.
+    pw::gui::Prompt::setTitle(u"Pagewarden"_s);
     QApplication::setWindowIcon(pw::client::applicationIcon());
 
     pw::gui::SingleInstance instance(u"pagewarden"_s);

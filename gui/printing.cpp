@@ -7,6 +7,7 @@ namespace pw::gui {
 namespace {
 
 QString pdfOutput;
+bool noPrinter = false;
 
 } // namespace
 
@@ -18,6 +19,18 @@ std::unique_ptr<QPrinter> Printing::printer()
         printer->setOutputFileName(pdfOutput);
     }
     return printer;
+}
+
+bool Printing::canPrint(const QPrinter &printer)
+{
+    if (printer.outputFormat() == QPrinter::PdfFormat)
+        return !printer.outputFileName().isEmpty();
+    return !noPrinter && printer.isValid() && !printer.printerName().isEmpty();
+}
+
+void Printing::setNoPrinter(bool on)
+{
+    noPrinter = on;
 }
 
 void Printing::setPdfOutput(const QString &path)

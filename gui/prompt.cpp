@@ -11,6 +11,7 @@ namespace pw::gui {
 namespace {
 
 QStringList shownTexts;
+QString boxTitle;
 std::optional<Prompt::Answer> nextAnswer;
 std::function<void(const QString &)> logger;
 
@@ -21,6 +22,16 @@ bool headless()
 }
 
 } // namespace
+
+void Prompt::setTitle(const QString &title)
+{
+    boxTitle = title;
+}
+
+QString Prompt::title()
+{
+    return boxTitle.isEmpty() ? QGuiApplication::applicationDisplayName() : boxTitle;
+}
 
 void Prompt::setNextAnswer(Answer answer)
 {
@@ -59,7 +70,7 @@ Prompt::Answer Prompt::confirm(QWidget *parent, const QString &text, Buttons but
     const Answer preset = nextAnswer.value_or(first);
     nextAnswer.reset();
     if (headless()) {
-        QTextStream(stderr) << QGuiApplication::applicationDisplayName() << ": " << text << Qt::endl;
+        QTextStream(stderr) << title() << ": " << text << Qt::endl;
         return preset;
     }
     QMessageBox::StandardButtons set;
@@ -74,7 +85,7 @@ Prompt::Answer Prompt::confirm(QWidget *parent, const QString &text, Buttons but
         set = QMessageBox::Ok | QMessageBox::Cancel;
         break;
     }
-    switch (QMessageBox::question(parent, QGuiApplication::applicationDisplayName(), text, set)) {
+    switch (QMessageBox::question(parent, title(), text, set)) {
     case QMessageBox::Yes:
         return Answer::Yes;
     case QMessageBox::No:
@@ -91,16 +102,15 @@ void Prompt::show(QWidget *parent, const QString &text, bool isError)
     shownTexts.append(text);
     nextAnswer.reset();
     if (headless()) {
-        QTextStream(stderr) << QGuiApplication::applicationDisplayName() << ": " << text << Qt::endl;
+        QTextStream(stderr) << title() << ": " << text << Qt::endl;
         if (logger)
             logger(text);
         return;
     }
-    const QString title = QGuiApplication::applicationDisplayName();
-    if (isError)
-        QMessageBox::critical(parent, title, text, QMessageBox::Ok);
-    else
-        QMessageBox::information(parent, title, text, QMessageBox::Ok);
+    QMessageBox box(isError ? QMessageBox::Critical : QMessageBox::Information, title(), text, QMessageBox::Ok, parent);
+    // A message may name an address or a file the user wants to copy.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    box.exec();
 }
 
 } // namespace pw::gui

@@ -25,6 +25,11 @@ public:
     // returned, else the first button's.
     static Answer confirm(QWidget *parent, const QString &text, Buttons buttons);
 
+    // The boxes' caption (and the prefix of their lines on standard error); the
+    // application's display name unless set.
+    static void setTitle(const QString &title);
+    static QString title();
+
     // For tests and headless runs.
     static void setNextAnswer(Answer answer);
     static const QStringList &shown();

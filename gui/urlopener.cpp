@@ -7,12 +7,15 @@ namespace pw::gui {
 namespace {
 
 bool recording = false;
+bool failing = false;
 QList<QUrl> openedUrls;
 
 } // namespace
 
 bool UrlOpener::open(const QUrl &url)
 {
+    if (failing)
+        return false;
     if (recording) {
         openedUrls.append(url);
         return url.isValid();
@@ -23,6 +26,11 @@ bool UrlOpener::open(const QUrl &url)
 void UrlOpener::setRecording(bool on)
 {
     recording = on;
+}
+
+void UrlOpener::setFailing(bool on)
+{
+    failing = on;
 }
 
 const QList<QUrl> &UrlOpener::opened()

@@ -13,6 +13,8 @@ public:
     static bool open(const QUrl &url);
 
     static void setRecording(bool on);
+    // Tests: every address fails to open, as on a desktop without a web browser.
+    static void setFailing(bool on);
     static const QList<QUrl> &opened();
     static void clearOpened();
 };

@@ -1,6 +1,7 @@
 #include "actionlogform.h"
 
 #include "deletespecform.h"
+#include "windowstate.h"
 
 #include "client/core/actionlogmodel.h"
 #include "client/core/clientmessages.h"
@@ -26,6 +27,7 @@ namespace pw::client {
 namespace {
 
 constexpr int kHelpTopic = 1034;
+const QString kGeometryKey = QStringLiteral("Log");
 
 } // namespace
 
@@ -52,8 +54,8 @@ Tactionlogform::Tactionlogform(QWidget *parent)
     // A click on a column title neither sorts nor selects the column's rows.
     m_logview->horizontalHeader()->setSectionsClickable(false);
     m_logview->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_logview->horizontalHeader()->setStretchLastSection(true);
-    m_logview->setColumnWidth(0, 170);
+    m_logview->setColumnWidth(0, 120);
+    fitColumns(m_logview->horizontalHeader(), 1, {0});
     layout->addWidget(m_logview, 1);
 
     auto *buttons = new QHBoxLayout;
@@ -71,6 +73,7 @@ Tactionlogform::Tactionlogform(QWidget *parent)
     QPushButton *help = button(u"Help"_s, u"helpbtn"_s);
     layout->addLayout(buttons);
     resize(640, 400);
+    restoreWindowGeometry(this, kGeometryKey);
 
     m_spec = new Tdeletespecform(this);
     connect(m_spec, &QDialog::finished, this, [this] { applyRange(m_spec->range()); });
@@ -112,9 +115,17 @@ int Tactionlogform::entryCount() const
 
 void Tactionlogform::showLog()
 {
+    m_logview->setFocus();
     open();
     if (entryCount() > 0)
         m_logview->scrollTo(m_model->index(entryCount() - 1, 0));
+}
+
+void Tactionlogform::done(int result)
+{
+    if (isVisible())
+        saveWindowGeometry(this, kGeometryKey);
+    QDialog::done(result);
 }
 
 void Tactionlogform::deleteSelected()

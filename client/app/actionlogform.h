@@ -28,6 +28,7 @@ public:
     int entryCount() const;
     // Shows the window with its last entry in view.
     void showLog();
+    void done(int result) override;
 
     // "Delete Selected".
     void deleteSelected();

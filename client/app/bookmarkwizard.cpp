@@ -1,6 +1,7 @@
 #include "bookmarkwizard.h"
 
 #include "urllisteditor.h"
+#include "windowstate.h"
 
 #include "client/core/bookmarksources.h"
 #include "client/core/newentry.h"
@@ -88,6 +89,9 @@ Tbookmarks::Tbookmarks(Turladdform &editor, const Settings &settings)
     m_pages->addWidget(selectedPage());
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages);
+    // Each page starts with its first field, not the button that led to it.
+    connect(m_pages, &QStackedWidget::currentChanged, this, [this] { focusFirstInput(m_pages->currentWidget()); });
+    focusFirstInput(m_pages->currentWidget());
 }
 
 Tbookmarks::~Tbookmarks() = default;

@@ -44,6 +44,10 @@ Tdeletespecform::Tdeletespecform(QWidget *parent)
 
 void Tdeletespecform::ask()
 {
+    for (QRadioButton *button : {m_all, m_today, m_week, m_month}) {
+        if (button->isChecked())
+            button->setFocus();
+    }
     open();
 }
 

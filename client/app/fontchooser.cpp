@@ -1,5 +1,7 @@
 #include "fontchooser.h"
 
+#include "windowstate.h"
+
 #include "store/fontsetting.h"
 
 #include <QComboBox>
@@ -120,6 +122,7 @@ void FontChooser::ask(const QString &setting)
     m_fonts->setCurrentFont(shown);
     m_askedFamilyShown = m_fonts->currentFont().family();
     selectColour(chosen.colour);
+    focusFirstInput(m_fonts);
     open();
 }
 

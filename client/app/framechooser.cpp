@@ -1,5 +1,7 @@
 #include "framechooser.h"
 
+#include "windowstate.h"
+
 #include "gui/prompt.h"
 
 #include <QDialogButtonBox>
@@ -35,6 +37,8 @@ Tselurlform::Tselurlform(const QStringList &frameUrls, QWidget *parent)
     layout->addWidget(text);
     layout->addWidget(m_list);
     layout->addWidget(buttons);
+    selectFirstRow(m_list);
+    m_list->setFocus();
 }
 
 void Tselurlform::okbtnClick()

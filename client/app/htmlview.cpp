@@ -3,10 +3,20 @@
 #include "client/core/storedpage.h"
 #include "store/fileio.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QImage>
 #include <QMouseEvent>
 
 namespace pw::client {
+
+QString preformattedStyleSheet()
+{
+    // The face the desktop's fixed font resolves to: its family name itself may be only an
+    // alias ("monospace"), which a page in a serif face would resolve to a serif face.
+    const QString fixed = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    return QStringLiteral("pre, tt, code, kbd, samp { font-family: \"Courier New\", \"%1\", monospace; }").arg(fixed);
+}
 
 HtmlView::HtmlView(QWidget *parent)
     : QTextBrowser(parent)
@@ -19,6 +29,7 @@ HtmlView::HtmlView(QWidget *parent)
     QFont body(QStringLiteral("Times New Roman"));
     body.setStyleHint(QFont::Serif);
     document()->setDefaultFont(body);
+    document()->setDefaultStyleSheet(preformattedStyleSheet());
     connect(this, &QTextBrowser::anchorClicked, this, [this](const QUrl &url) {
         // The raw text as written in the page, not Qt's normalised URL.
         Q_EMIT linkClicked(m_pressedLink.isEmpty() ? url.toString() : m_pressedLink);

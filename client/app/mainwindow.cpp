@@ -2,10 +2,12 @@
 
 #include "aboutbox.h"
 #include "actionlogform.h"
+#include "browseropen.h"
 #include "gettingstarted.h"
 #include "reportform.h"
 #include "setupform.h"
 #include "shortcuttabs.h"
+#include "toolbaricons.h"
 #include "treecommands.h"
 #include "tutorialform.h"
 #include "urllisteditor.h"
@@ -13,6 +15,7 @@
 #include "viewer.h"
 #include "webboxwindow.h"
 #include "webboxwindows.h"
+#include "windowstate.h"
 
 #include "client/core/clientmessages.h"
 #include "gui/helpwindow.h"
@@ -39,7 +42,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 
@@ -76,6 +78,7 @@ MainWindow::MainWindow(QWidget *parent)
     resize(750, 468);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+    restoreWindowGeometry(this, u"Main"_s);
 
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(u"mdiarea"_s);
@@ -172,33 +175,31 @@ void MainWindow::createToolBars()
     m_navigation->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     addToolBar(Qt::TopToolBarArea, m_navigation);
 
-    const auto button = [&](const QString &caption, const QString &name, QStyle::StandardPixmap pixmap,
-                            const QString &hint) {
-        QAction *action = m_navigation->addAction(icon(pixmap), caption);
+    const auto button = [&](const QString &caption, const QString &name, const QIcon &picture, const QString &hint) {
+        QAction *action = m_navigation->addAction(picture, caption);
         action->setObjectName(name);
         action->setToolTip(hint);
         return action;
     };
-    connect(
-        button(u"Add URL List"_s, u"addbtn"_s, QStyle::SP_FileDialogNewFolder, u"Click here to add a new URL List."_s),
-        &QAction::triggered, this, [this] { openListEditor({}); });
-    connect(button(u"Edit URL List"_s, u"editbtn"_s, QStyle::SP_FileDialogContentsView,
+    connect(button(u"Add URL List"_s, u"addbtn"_s, icon(QStyle::SP_FileDialogNewFolder),
+                   u"Click here to add a new URL List."_s),
+            &QAction::triggered, this, [this] { openListEditor({}); });
+    connect(button(u"Edit URL List"_s, u"editbtn"_s, icon(QStyle::SP_FileDialogContentsView),
                    u"Click here to edit an existing URL List."_s),
             &QAction::triggered, this, &MainWindow::editSelectedList);
     m_retrieveAllButton->setIcon(icon(QStyle::SP_BrowserReload));
     m_retrieveAllButton->setToolTip(u"Click here to check web pages in all URL Lists for content changes."_s);
     m_navigation->addAction(m_retrieveAllButton);
-    m_notBuilt << button(u"Setup"_s, u"setupbtn"_s, QStyle::SP_FileDialogDetailedView,
+    m_notBuilt << button(u"Setup"_s, u"setupbtn"_s, icon(QStyle::SP_FileDialogDetailedView),
                          u"Click here to specify Pagewarden default settings."_s);
-    m_notBuilt << button(u"Reports"_s, u"reportsbtn"_s, QStyle::SP_FileDialogInfoView,
+    m_notBuilt << button(u"Reports"_s, u"reportsbtn"_s, icon(QStyle::SP_FileDialogInfoView),
                          u"Click here to view detailed records of URL List retrievals."_s);
-    connect(button(u"Web"_s, u"webbtn"_s, QStyle::SP_DriveNetIcon,
-                   u"Click here to open your default external web browser."_s),
+    connect(button(u"Web"_s, u"webbtn"_s, webIcon(), u"Click here to open your default external web browser."_s),
             &QAction::triggered, this, &MainWindow::openWebDefault);
-    connect(button(u"Toggle View"_s, u"togglebtn"_s, QStyle::SP_TitleBarShadeButton,
+    connect(button(u"Toggle View"_s, u"togglebtn"_s, icon(QStyle::SP_TitleBarShadeButton),
                    u"Click here to alternately hide and show the Pagewarden Tree."_s),
             &QAction::triggered, this, &MainWindow::toggleTreeView);
-    connect(button(u"Exit"_s, u"exitbtn"_s, QStyle::SP_DialogCloseButton, u"Click here to close Pagewarden."_s),
+    connect(button(u"Exit"_s, u"exitbtn"_s, icon(QStyle::SP_DialogCloseButton), u"Click here to close Pagewarden."_s),
             &QAction::triggered, this, &QWidget::close);
 
     // The shortcut tabs live here; the bar shows only when there are shortcuts to show.
@@ -317,6 +318,16 @@ void MainWindow::createWebBoxMenus()
     });
     m_webPageMenu->setEnabled(false);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, &MainWindow::childActivated);
+}
+
+QMenu *MainWindow::createPopupMenu()
+{
+    // The toolbars' and the tree window's own menu, without the "Navigation" toolbar, which
+    // cannot be closed.
+    QMenu *menu = QMainWindow::createPopupMenu();
+    if (menu)
+        menu->removeAction(m_navigation->toggleViewAction());
+    return menu;
 }
 
 Tinboxform *MainWindow::activeWebBox() const
@@ -607,8 +618,7 @@ void MainWindow::onNodePressed(QTreeWidgetItem *node)
 
 void MainWindow::openWebDefault()
 {
-    gui::WaitCursor wait;
-    gui::UrlOpener::open(QUrl::fromUserInput(m_settings.settings().defaulturl));
+    openInBrowser(this, QUrl::fromUserInput(m_settings.settings().defaulturl));
 }
 
 void MainWindow::openHomePage()
@@ -767,6 +777,9 @@ void MainWindow::showEvent(QShowEvent *event)
     m_shownOnce = true;
     auto store = paths::openSettings();
     restoreState(store->value(u"Toolbars/State"_s).toByteArray());
+    // Never closable: a state saved while it was hidden (as an older version allowed)
+    // must not hide it for good.
+    m_navigation->show();
     m_treeDock->show();
     m_dockedAction->setChecked(!m_treeDock->isFloating());
     m_webBoxes->loadforms();
@@ -790,6 +803,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
         auto store = paths::openSettings();
         store->setValue(u"Toolbars/State"_s, saveState());
     }
+    saveWindowGeometry(this, u"Main"_s);
+    // It goes with the main window; closed, it keeps its place for the next start.
+    if (m_tutorialForm->isVisible())
+        m_tutorialForm->close();
     if (m_link.isOpen()) {
         m_link.send(QString::fromLatin1(link::kClientClose));
         m_link.disconnectFromServer();
@@ -876,12 +893,7 @@ void MainWindow::createWizardWindows()
     connect(m_urltab, &ShortcutTabs::shortcutClicked, this, &MainWindow::openShortcut);
     connect(m_urltab, &ShortcutTabs::modifyRequested, this, [this] {
         m_setupForm->showSetup();
-        if (auto *pages = m_setupForm->findChild<QTabWidget *>()) {
-            for (int i = 0; i < pages->count(); ++i) {
-                if (pages->tabText(i) == u"Web Shortcuts"_s)
-                    pages->setCurrentIndex(i);
-            }
-        }
+        m_setupForm->showPage(u"Web Shortcuts"_s);
     });
 
     const QMenu *help = findChild<QMenu *>(u"helpmenu"_s);

@@ -93,6 +93,9 @@ public:
     // Window message 3024: bring this window back from minimised and to the front.
     void restoreFromMinimized();
 
+    // The context menu of the toolbars and the dock, less what cannot be closed.
+    QMenu *createPopupMenu() override;
+
     ServerLink &link() { return m_link; }
     LinkDispatcher &dispatcher() { return m_dispatcher; }
     ClientSettings &clientSettings() { return m_settings; }

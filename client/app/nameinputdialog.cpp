@@ -30,6 +30,7 @@ NameInputDialog::NameInputDialog(const QString &caption, const QString &label, Q
     layout->addWidget(new QLabel(label, this));
     layout->addWidget(m_field);
     layout->addWidget(buttons);
+    m_field->setFocus();
 }
 
 void NameInputDialog::okClick()

@@ -146,6 +146,7 @@ Tpageimportform::Tpageimportform(Turladdform &editor, PageFetch &fetch, const Se
     // What showing does: nothing remembered, empty fields, the password masked.
     m_mask->setChecked(true);
     m_password->setEchoMode(QLineEdit::Password);
+    m_urltoget->setFocus();
 }
 
 Tpageimportform::~Tpageimportform()

@@ -75,6 +75,7 @@ Twizform::Twizform(MainWindow &main, QWidget *parent)
     layout->addWidget(m_weblist, 1);
     layout->addLayout(buttons);
     m_weblist->setColumnWidth(0, m_weblist->viewport()->width() - 5);
+    m_weblist->setFocus();
 
     gui::WaitCursor wait;
     m_editor = new Turladdform(main);

@@ -4,6 +4,7 @@
 
 #include "printdlg.h"
 #include "reportdocument.h"
+#include "windowstate.h"
 
 #include "client/core/clientsettings.h"
 #include "client/core/reportsmodel.h"
@@ -15,6 +16,7 @@
 #include "store/fileio.h"
 #include "store/paths.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -34,6 +36,7 @@ namespace pw::client {
 namespace {
 
 constexpr int kHelpTopic = 1029;
+const QString kGeometryKey = QStringLiteral("Reports");
 
 QString reportKey(const ReportRecord &record)
 {
@@ -67,8 +70,8 @@ Treportform::Treportform(ClientSettings &settings, const PrintSetup &printSetup,
     // A click on a column title neither sorts nor selects the column's rows.
     m_reportview->horizontalHeader()->setSectionsClickable(false);
     m_reportview->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    m_reportview->horizontalHeader()->setStretchLastSection(true);
-    m_reportview->setColumnWidth(0, 170);
+    m_reportview->setColumnWidth(0, 120);
+    fitColumns(m_reportview->horizontalHeader(), 1, {0});
     m_reportview->installEventFilter(this);
     layout->addWidget(m_reportview, 1);
 
@@ -89,6 +92,7 @@ Treportform::Treportform(ClientSettings &settings, const PrintSetup &printSetup,
         b->setAutoDefault(false);
     layout->addLayout(buttons);
     resize(480, 360);
+    restoreWindowGeometry(this, kGeometryKey);
 
     connect(open, &QPushButton::clicked, this, &Treportform::openReport);
     connect(remove, &QPushButton::clicked, this, &Treportform::deletereport);
@@ -112,6 +116,8 @@ void Treportform::showReports()
         gui::WaitCursor wait;
         loadreports();
     }
+    selectFirstRow(m_reportview);
+    m_reportview->setFocus();
     open();
     if (m_model->rowCount() > 0)
         m_reportview->scrollTo(m_model->index(m_model->rowCount() - 1, 0));
@@ -259,6 +265,13 @@ void Treportform::deletereport()
     m_reportview->setUpdatesEnabled(true);
 }
 
+void Treportform::done(int result)
+{
+    if (isVisible())
+        saveWindowGeometry(this, kGeometryKey);
+    QDialog::done(result);
+}
+
 bool Treportform::isShowing() const
 {
     return isVisible();
@@ -267,7 +280,11 @@ bool Treportform::isShowing() const
 bool Treportform::processreport(const link::ReportUpdate &update)
 {
     m_model->appendUpdate({update.dateTime.trimmed(), update.listName.trimmed(), update.fileLocation.trimmed()});
+    selectFirstRow(m_reportview); // the first row of a list that was empty
     m_reportview->scrollToBottom();
+    // A report block ends what the server was doing for this window.
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
     return true;
 }
 

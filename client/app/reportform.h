@@ -45,6 +45,8 @@ public:
     bool isShowing() const override;
     bool processreport(const link::ReportUpdate &update) override;
 
+    void done(int result) override;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

@@ -7,6 +7,7 @@
 #include "setupreports.h"
 #include "setupscheduler.h"
 #include "setupshortcuts.h"
+#include "windowstate.h"
 
 #include "client/core/clientsettings.h"
 #include "client/core/setupsave.h"
@@ -88,7 +89,18 @@ void Tsetupform::showSetup()
         m_settings.load();
     }
     loadControls();
+    focusFirstInput(m_scheduler);
     open();
+}
+
+void Tsetupform::showPage(const QString &caption)
+{
+    for (int i = 0; i < m_pages->count(); ++i) {
+        if (m_pages->tabText(i) == caption) {
+            m_pages->setCurrentIndex(i);
+            focusFirstInput(m_pages->widget(i));
+        }
+    }
 }
 
 void Tsetupform::loadControls()

@@ -34,6 +34,8 @@ public:
 
     // Shows the dialog on its "Scheduler" page with everything loaded.
     void showSetup();
+    // The page with this tab caption, its first field taking the typing.
+    void showPage(const QString &caption);
 
     // Checks and writes every setting in the stored order; false (after the message) when a
     // check failed.

@@ -1,5 +1,7 @@
 #include "tutorialbrowser.h"
 
+#include "htmlview.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,7 +19,7 @@ TutorialBrowser::TutorialBrowser(QWidget *parent)
     QFont font(u"Times New Roman"_s);
     font.setStyleHint(QFont::Serif);
     document()->setDefaultFont(font);
-    document()->setDefaultStyleSheet(u"pre, code { font-family: 'Courier New', monospace; }"_s);
+    document()->setDefaultStyleSheet(preformattedStyleSheet());
     QPalette white = palette();
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::Text, Qt::black);

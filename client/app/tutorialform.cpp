@@ -1,12 +1,14 @@
 #include "tutorialform.h"
 
 #include "tutorialbrowser.h"
+#include "windowstate.h"
 
 #include "gui/prompt.h"
 #include "gui/urlopener.h"
 #include "gui/waitcursor.h"
 #include "store/paths.h"
 
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QScreen>
 #include <QStatusBar>
@@ -15,6 +17,12 @@
 using namespace Qt::StringLiterals;
 
 namespace pw::client {
+
+namespace {
+
+const QString kGeometryKey = QStringLiteral("Tutorial");
+
+} // namespace
 
 Ttutorialform::Ttutorialform(QWidget *parent)
     : QMainWindow(parent, Qt::Window)
@@ -47,7 +55,8 @@ QString Ttutorialform::folder()
 void Ttutorialform::showTutorial()
 {
     m_view->setFolder(folder());
-    if (parentWidget()) {
+    // Where the user left it last time; else centred on the main window.
+    if (!isVisible() && !restoreWindowGeometry(this, kGeometryKey) && parentWidget()) {
         const QRect area = parentWidget()->window()->frameGeometry();
         move(area.center() - rect().center());
     }
@@ -55,6 +64,13 @@ void Ttutorialform::showTutorial()
     raise();
     activateWindow();
     loadPage(1);
+}
+
+void Ttutorialform::closeEvent(QCloseEvent *event)
+{
+    if (isVisible())
+        saveWindowGeometry(this, kGeometryKey);
+    QMainWindow::closeEvent(event);
 }
 
 bool Ttutorialform::loadPage(int number)

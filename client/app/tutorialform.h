@@ -27,6 +27,9 @@ public:
 
     static QString folder();
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     TutorialBrowser *m_view = nullptr;
     int m_page = 0;

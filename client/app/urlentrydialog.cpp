@@ -232,6 +232,8 @@ void Tdialogurladd::fill(const UrlEntry *entry)
     m_abort->setEnabled(false);
     m_maskPassword->setChecked(true);
     m_pages->setCurrentIndex(0);
+    // Typing goes to the first field at once (the tabs would take it otherwise).
+    m_description->setFocus();
     if (!entry) {
         m_description->clear();
         m_url->setText(u"http://"_s);

@@ -1,16 +1,17 @@
 #include "urllisteditor.h"
 
 #include "bookmarkwizard.h"
+#include "browseropen.h"
 #include "listnameprompt.h"
 #include "mainwindow.h"
 #include "pageimportform.h"
 #include "urlentrydialog.h"
 #include "urlwizard.h"
+#include "windowstate.h"
 
 #include "client/core/listnamecheck.h"
 #include "gui/helpwindow.h"
 #include "gui/prompt.h"
-#include "gui/urlopener.h"
 #include "store/paths.h"
 #include "store/webboxeslist.h"
 
@@ -31,6 +32,7 @@ namespace pw::client {
 namespace {
 
 constexpr int kEntryRole = Qt::UserRole;
+const QString kGeometryKey = QStringLiteral("Editor");
 
 UrlEntry entryOf(const QTreeWidgetItem *row)
 {
@@ -78,6 +80,8 @@ Turladdform::Turladdform(MainWindow &main)
     const int widths[] = {150, 175, 100, 55};
     for (int i = 0; i < 4; ++i)
         m_table->setColumnWidth(i, widths[i]);
+    // The URL takes the room the window has; a Last-Modified date is never cut off.
+    fitColumns(m_table->header(), 1, {2});
     m_table->setRootIsDecorated(false);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -103,6 +107,7 @@ Turladdform::Turladdform(MainWindow &main)
     deleteKey->setShortcutContext(Qt::WidgetShortcut);
     m_table->addAction(deleteKey);
     connect(deleteKey, &QAction::triggered, this, &Turladdform::deleteurl);
+    restoreWindowGeometry(this, kGeometryKey);
 }
 
 Turladdform::~Turladdform() = default;
@@ -431,7 +436,7 @@ void Turladdform::openSelected()
         gui::Prompt::error(this, u"You must first select a URL to open."_s);
         return;
     }
-    gui::UrlOpener::open(QUrl::fromUserInput(rows.first()->text(1)));
+    openInBrowser(this, QUrl::fromUserInput(rows.first()->text(1)));
 }
 
 void Turladdform::appendEntry(const UrlEntry &entry)
@@ -493,6 +498,9 @@ void Turladdform::closeEvent(QCloseEvent *event)
         }
     }
     event->accept();
+    // A batch editor never shown has no place of its own to keep.
+    if (isVisible())
+        saveWindowGeometry(this, kGeometryKey);
     m_main.editorClosed(this);
 }
 

@@ -1,10 +1,12 @@
 #include "urlwizard.h"
 
 #include "urllisteditor.h"
+#include "windowstate.h"
 
 #include "client/core/newentry.h"
 #include "gui/helpwindow.h"
 #include "gui/prompt.h"
+#include "gui/waitcursor.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -171,13 +173,19 @@ bool Turlwizard::readlibrary()
 {
     m_displaycategories->clear();
     bool exists = false;
-    m_categories = urllibrary::categories(urllibrary::libraryDir(), &exists);
+    {
+        // Every library file is opened for its category name: a slow disk takes a while.
+        gui::WaitCursor wait;
+        m_categories = urllibrary::categories(urllibrary::libraryDir(), &exists);
+    }
     if (!exists) {
         gui::Prompt::error(this, u"URL Data Directory could not be found. Please re-install."_s);
         return false;
     }
     for (const LibraryCategory &category : std::as_const(m_categories))
         m_displaycategories->addItem(category.name);
+    selectFirstRow(m_displaycategories);
+    m_displaycategories->setFocus();
     return true;
 }
 
@@ -189,6 +197,7 @@ int Turlwizard::page() const
 void Turlwizard::back()
 {
     m_pages->setCurrentIndex(qMax(0, m_pages->currentIndex() - 1));
+    (m_pages->currentIndex() == 0 ? m_displaycategories : m_urllist)->setFocus();
 }
 
 void Turlwizard::nextFromCategories()
@@ -200,6 +209,7 @@ void Turlwizard::nextFromCategories()
     m_urllist->clear();
     m_urls.clear();
     m_info->clear();
+    gui::WaitCursor wait;
     for (int i = 0; i < m_displaycategories->count() && i < m_categories.size(); ++i) {
         if (!m_displaycategories->item(i)->isSelected())
             continue;
@@ -208,7 +218,12 @@ void Turlwizard::nextFromCategories()
             m_urls.append(entry.url);
         }
     }
+    if (m_urllist->count() > 0) {
+        selectFirstRow(m_urllist);
+        m_info->setText(m_urls.value(0));
+    }
     m_pages->setCurrentIndex(1);
+    m_urllist->setFocus();
 }
 
 void Turlwizard::nextFromTitles()
@@ -226,6 +241,7 @@ void Turlwizard::nextFromTitles()
         m_chosenUrls.append(m_urls.value(i));
     }
     m_pages->setCurrentIndex(2);
+    m_urlstoadd->setFocus();
 }
 
 void Turlwizard::save()

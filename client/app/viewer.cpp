@@ -1,6 +1,10 @@
 #include "viewer.h"
 
+#include "browseropen.h"
 #include "htmlview.h"
+#include "toolbaricons.h"
+
+#include "client/core/clientmessages.h"
 
 #include "gui/helpwindow.h"
 #include "gui/printing.h"
@@ -10,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMdiSubWindow>
 #include <QPrinter>
 #include <QStatusBar>
 #include <QStyle>
@@ -37,13 +42,12 @@ Tviewer::Tviewer(QWidget *parent)
     bar->setFloatable(false);
     bar->toggleViewAction()->setVisible(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    bar->addAction(style->standardIcon(QStyle::SP_DriveNetIcon), u"New Browser"_s, this, &Tviewer::opennew)
-        ->setObjectName(u"newbrowserbtn"_s);
+    bar->addAction(newBrowserIcon(), u"New Browser"_s, this, &Tviewer::opennew)->setObjectName(u"newbrowserbtn"_s);
     bar->addAction(style->standardIcon(QStyle::SP_BrowserReload), u"Active Browser"_s, this, &Tviewer::openactive)
         ->setObjectName(u"activebrowserbtn"_s);
     bar->addAction(style->standardIcon(QStyle::SP_FileDialogDetailedView), u"Print"_s, this, &Tviewer::printFromToolbar)
         ->setObjectName(u"printbtn"_s);
-    bar->addAction(style->standardIcon(QStyle::SP_DialogCloseButton), u"Close"_s, this, &QWidget::close)
+    bar->addAction(style->standardIcon(QStyle::SP_DialogCloseButton), u"Close"_s, this, &Tviewer::closeWindow)
         ->setObjectName(u"closebtn"_s);
     bar->addAction(style->standardIcon(QStyle::SP_DialogHelpButton), u"Help"_s, this,
                    [this] {
@@ -85,7 +89,7 @@ QString Tviewer::statusText() const
 void Tviewer::opennew()
 {
     if (!m_address.pageUrl.isEmpty())
-        gui::UrlOpener::open(QUrl(m_address.pageUrl));
+        openInBrowser(this, QUrl(m_address.pageUrl));
 }
 
 void Tviewer::openactive()
@@ -96,10 +100,15 @@ void Tviewer::openactive()
 
 void Tviewer::print(const QString &what)
 {
+    std::unique_ptr<QPrinter> printer = gui::Printing::printer();
+    // Said before asking: without a printer the page would go nowhere.
+    if (!gui::Printing::canPrint(*printer)) {
+        gui::Prompt::error(this, qs(text::kNoPrinter));
+        return;
+    }
     if (gui::Prompt::confirm(this, u"Now printing \""_s + what + u"\""_s, gui::Prompt::Buttons::OkCancel)
         == gui::Prompt::Answer::Cancel)
         return;
-    std::unique_ptr<QPrinter> printer = gui::Printing::printer();
     printer->setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
     printer->setFromTo(1, 9999);
     m_view->document()->print(printer.get());
@@ -118,7 +127,7 @@ void Tviewer::HTMLViewer1HotSpotClick(const QString &link)
         gui::Prompt::error(this, u"Unable to parse URL \""_s + link + u"\""_s);
         break;
     case LinkAction::Open:
-        gui::UrlOpener::open(QUrl(action.url));
+        openInBrowser(this, QUrl(action.url));
         break;
     }
 }
@@ -127,6 +136,16 @@ void Tviewer::HTMLViewer1HotSpotCovered(const QString &link)
 {
     m_status->clear();
     m_status->setText(resolvePointer(link, m_address));
+}
+
+void Tviewer::closeWindow()
+{
+    // In the main window the frame around this page is the child window: closing only the
+    // page would leave an empty frame behind, still listed in the Window menu.
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        frame->close();
+    else
+        close();
 }
 
 void Tviewer::closeEvent(QCloseEvent *event)

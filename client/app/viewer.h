@@ -37,6 +37,8 @@ public:
     // Asks, naming `what` between double quotes, then prints.
     void print(const QString &what);
     void printFromToolbar() { print(m_address.base); }
+    // "Close": the child window that shows this page.
+    void closeWindow();
 
     void HTMLViewer1HotSpotClick(const QString &link);
     void HTMLViewer1HotSpotCovered(const QString &link);

@@ -3,6 +3,7 @@
 #include "informationwindow.h"
 #include "mainwindow.h"
 #include "viewer.h"
+#include "windowstate.h"
 
 #include "gui/prompt.h"
 #include "gui/urlopener.h"
@@ -155,9 +156,9 @@ void Tinboxform::createColumns(int width)
     const int extra = std::max(width / 3 - 132, 0) / 2;
     m_inbox->setColumnWidth(0, width / 3 + extra);
     m_inbox->setColumnWidth(1, width / 3 + extra);
-    // At least the width of the longest date and time in this font, so it is never cut.
-    const int dateWidth = m_inbox->fontMetrics().horizontalAdvance(u"12/31/2026 12:59:59 PM"_s) + 16;
-    m_inbox->setColumnWidth(2, std::max(120, dateWidth));
+    m_inbox->setColumnWidth(2, 120);
+    // The URL takes what the description and the whole date and time leave.
+    fitColumns(m_inbox->header(), 1, {2});
 }
 
 void Tinboxform::loadwebbox()
@@ -170,6 +171,8 @@ void Tinboxform::loadwebbox()
     // One box for a damaged file, not one per damaged record.
     if (loaded.deadRecords > 0)
         gui::Prompt::error(this, u"There was an error while trying to read one of your WebBoxes."_s);
+    // The row with the focus frame is the one the commands act on.
+    selectFirstRow(m_inbox);
     if (m_inbox->topLevelItemCount() > 0)
         m_inbox->scrollToItem(m_inbox->topLevelItem(m_inbox->topLevelItemCount() - 1));
 }
@@ -452,6 +455,9 @@ void Tinboxform::closeWindow()
         return;
     m_closed = true;
     gui::WaitCursor wait;
+    if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget());
+        frame && frame->isVisible() && !frame->isMaximized() && !frame->isMinimized())
+        rememberSize(kWebBoxSizeKey, frame->size());
     Q_EMIT closing(this);
     keepOnePurge();
     savewebbox();

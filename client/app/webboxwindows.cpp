@@ -2,6 +2,7 @@
 
 #include "mainwindow.h"
 #include "webboxwindow.h"
+#include "windowstate.h"
 
 #include "gui/prompt.h"
 #include "gui/waitcursor.h"
@@ -55,8 +56,12 @@ int WebBoxWindows::showwebbox(const QString &name)
     m_names[slot] = name;
     connect(window, &Tinboxform::closing, this, &WebBoxWindows::release);
     QMdiSubWindow *frame = m_main.mdiArea()->addSubWindow(window);
-    const int width = std::max(m_main.mdiArea()->viewport()->width() - 5, 300);
+    const QSize area = m_main.mdiArea()->viewport()->size();
+    const int width = std::max(area.width() - 5, 300);
     frame->resize(width, std::max(frame->sizeHint().height(), 260));
+    // The size the user gave the last one, as far as the area holds it.
+    if (const QSize remembered = rememberedSize(kWebBoxSizeKey); remembered.isValid())
+        frame->resize(remembered.boundedTo(area).expandedTo(QSize(300, 160)));
     window->createColumns(width);
     window->loadwebbox();
     frame->show();

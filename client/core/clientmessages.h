@@ -34,6 +34,18 @@ inline constexpr char kLogAccessError[] =
 inline constexpr char kNoLogEntries[] = "There are no log entries to display.";
 inline constexpr char kLoadingLogs[] = "Loading Logs...";
 
+// A link, "New Browser", "Web": the desktop could start no browser (the address can be
+// copied from the box).
+inline QString noBrowser(const QString &address)
+{
+    return qs("No web browser could be started to open \"") + address
+           + qs("\". Set a default web browser in your desktop's settings, or copy the address into a browser.");
+}
+// The graphic-free browser's "Print" with no printer set up.
+inline constexpr char kNoPrinter[] =
+    "No printer is set up, so nothing was printed. Add a printer in your desktop's printer settings, then print "
+    "again.";
+
 // The maker's home page: the product has no site of its own yet.
 inline constexpr char kHomePage[] = "https://example.org/";
 

@@ -19,6 +19,14 @@ ByteFinder angleBrackets()
     return ByteFinder(set);
 }
 
+// Nothing a reader could see: the spaces that joining puts after the last block tag (the
+// end marker's tags are no text), or the white space between two block tags. Framed, it
+// would show as an empty box.
+bool isBlank(QByteArrayView block)
+{
+    return block.trimmed().isEmpty();
+}
+
 } // namespace
 
 QList<QByteArray> splitblocks(QByteArrayView text, bool emptyBlocks)
@@ -69,7 +77,7 @@ QByteArray markchanges(const QList<QByteArray> &oldBlocks, const QList<QByteArra
     QByteArray flags;
     flags.reserve(newBlocks.size() + 3);
     for (const QByteArray &block : newBlocks)
-        flags.append(block == kNothing || known.contains(block) ? '0' : '1');
+        flags.append(block == kNothing || isBlank(block) || known.contains(block) ? '0' : '1');
     flags.append("000");
     return flags;
 }

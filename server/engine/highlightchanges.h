@@ -15,7 +15,8 @@ namespace pw::server {
 QList<QByteArray> splitblocks(QByteArrayView text, bool emptyBlocks);
 
 // One flag per block of the new page, "1" where no block of the old page has the same
-// text ("*nada*" is never changed), followed by three "0".
+// text ("*nada*" and a block of only white space are never changed), followed by three
+// "0".
 QByteArray markchanges(const QList<QByteArray> &oldBlocks, const QList<QByteArray> &newBlocks);
 
 // Frames the blocks flagged changed: the block after the n-th block tag is framed when

@@ -40,14 +40,21 @@ void Scheduler::setEnabled(bool enabled)
 void Scheduler::load(const QList<ScheduleRow> &rows)
 {
     m_table.clear();
+    QList<Key> invalid;
     for (const ScheduleRow &row : rows) {
         const schedule::Target target = schedule::parseTarget(row.webBox);
         if (target.interval && target.minutes <= 0) {
-            // Started every tick otherwise: kept in the settings, never run.
-            m_engine.logLine(u"ERROR Scheduler entry skipped, no valid interval ("_s + row.webBox + u')');
+            // Started every tick otherwise: kept in the settings, never run. Told once per
+            // entry, not at every reload of the settings.
+            const Key key{row.time, row.webBox};
+            if (!m_reportedInvalid.contains(key))
+                m_engine.logLine(u"ERROR Scheduler entry skipped, no valid interval ("_s + row.webBox + u')');
+            invalid.append(key);
         }
         m_table.append(row);
     }
+    // An entry removed and added again is a new entry.
+    m_reportedInvalid = invalid;
     // Queued entries are known by Time and Target, so a reload cannot redirect them.
     m_missed.removeIf([this](const Key &key) { return findEntry(key) < 0; });
 }

@@ -56,6 +56,7 @@ private:
     ClientLink &m_link;
     QList<ScheduleRow> m_table;
     QList<Key> m_missed;
+    QList<Key> m_reportedInvalid; // entries without a valid interval, logged once
     QTimer m_timer;
 };
 

@@ -365,6 +365,36 @@ private Q_SLOTS:
         QVERIFY(dock->isVisible());
     }
 
+    // It cannot be closed: its context menu entry would hide it, and the state saved then
+    // would hide it at every start with no way back.
+    void navigationToolbarStaysShown()
+    {
+        pwtest::FakeLinkServer server;
+        pwtest::ClientHome client(server.port());
+        auto window = std::make_unique<MainWindow>();
+        QVERIFY(window->forminit());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto *navigation = window->findChild<QToolBar *>(u"Navigation"_s);
+        QStringList entries;
+        {
+            const std::unique_ptr<QMenu> menu(window->createPopupMenu());
+            for (const QAction *action : menu->actions())
+                entries.append(action->text());
+        }
+        QVERIFY2(!entries.contains(u"Navigation"_s), qPrintable(entries.join(u", "_s)));
+        QVERIFY(entries.contains(u"Pagewarden"_s)); // the tree window can be hidden and shown
+
+        // A state saved with it hidden (as the menu allowed before) shows it again.
+        navigation->hide();
+        window->close();
+        window = std::make_unique<MainWindow>();
+        QVERIFY(window->forminit());
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(window->findChild<QToolBar *>(u"Navigation"_s)->isVisible());
+    }
+
     void savetreeStoresNamesAndTellsTheServer()
     {
         pwtest::FakeLinkServer server;

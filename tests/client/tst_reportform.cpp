@@ -137,6 +137,7 @@ private Q_SLOTS:
         const ReportRecord removed = f.writeReport(u"Sport"_s, u"3/7/2026 9:07:12 PM"_s);
         QVERIFY(QFile::remove(gone.fileLocation));
         f.show();
+        f.reports->view()->clearSelection();
         f.click(u"deletebtn"_s);
         QCOMPARE(Prompt::shown(), QStringList{qs(pw::client::text::kNoReportToDelete)});
         Prompt::clearShown();
@@ -246,12 +247,46 @@ private Q_SLOTS:
         QCOMPARE(f.indexOnDisk().size(), 2);
     }
 
+    // The row with the focus frame is the one "Open Report" opens: the first, selected.
+    void firstRowSelectedWhenShown()
+    {
+        ReportsFixture f;
+        QVERIFY(f.start());
+        QTRY_VERIFY(f.server.hasClient());
+        f.show();
+        QVERIFY(f.shownRows().isEmpty());
+        QVERIFY(!f.reports->view()->selectionModel()->hasSelection());
+
+        // The first report to come into the empty list is selected; a block from the
+        // server ends any hourglass.
+        const ReportRecord first = f.writeReport(u"News"_s, u"3/7/2026 9:05:12 PM"_s);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        f.server.send(
+            {"BEGINREPORTUPDATE", first.dateTime.toUtf8(), "News", first.fileLocation.toUtf8(), "ENDREPORTUPDATE"});
+        QTRY_COMPARE(f.shownRows().size(), 1);
+        QVERIFY(!QApplication::overrideCursor());
+        QCOMPARE(f.reports->view()->selectionModel()->selectedRows().value(0).row(), 0);
+
+        f.writeReport(u"Weather"_s, u"3/7/2026 9:06:12 PM"_s);
+        f.click(u"closebtn"_s);
+        f.show();
+        QCOMPARE(f.shownRows().size(), 2);
+        const QModelIndexList selected = f.reports->view()->selectionModel()->selectedRows();
+        QCOMPARE(selected.size(), 1);
+        QCOMPARE(selected.first().row(), 0);
+        QCOMPARE(f.reports->view()->currentIndex().row(), 0);
+        f.click(u"openbtn"_s);
+        QVERIFY(Prompt::shown().isEmpty());
+        QVERIFY(f.printWindow());
+    }
+
     void openingMessages()
     {
         ReportsFixture f;
         QVERIFY(f.start());
         const ReportRecord record = f.writeReport(u"News"_s, u"3/7/2026 9:05:12 PM"_s);
         f.show();
+        f.reports->view()->clearSelection();
         f.click(u"openbtn"_s);
         QCOMPARE(Prompt::shown(), QStringList{qs(pw::client::text::kNoReportToOpen)});
         QVERIFY(QFile::remove(record.fileLocation));

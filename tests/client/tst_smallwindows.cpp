@@ -1,17 +1,29 @@
 // The Web Shortcuts strip, the tutorial window and the About box, with the URL-opening
-// seam recording instead of starting a browser.
+// seam recording instead of starting a browser; and what every window and dialog does
+// when it opens: the focus in its first field, the place and size it had last time.
 #include "support/fakelinkserver.h"
 
 #include "clienthome.h"
 
 #include "client/app/aboutbox.h"
+#include "client/app/actionlogform.h"
+#include "client/app/framechooser.h"
+#include "client/app/gettingstarted.h"
 #include "client/app/mainwindow.h"
+#include "client/app/reportform.h"
+#include "client/app/setupform.h"
 #include "client/app/shortcuttabs.h"
+#include "client/app/treecommands.h"
 #include "client/app/tutorialbrowser.h"
 #include "client/app/tutorialform.h"
+#include "client/app/urllisteditor.h"
+#include "client/app/webboxwindows.h"
 #include "gui/prompt.h"
 #include "gui/urlopener.h"
 
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QToolBar>
 #include <QtTest>
@@ -51,10 +63,36 @@ struct Fixture
                                         "<a href=\"https://example.org/\">site</a></body></html>");
     }
 
+    void writeLibrary() const
+    {
+        client.home.writeFile(u"install/wizdata/news.dta"_s, "[Category]\r\nName=News\r\n[Count]\r\nValue=1\r\n"
+                                                             "[URL]\r\n0=https://lwn.net/\r\n"
+                                                             "[Description]\r\n0=LWN\r\n");
+    }
+    // The client closed and started again, as the user does between two sessions.
+    void restart()
+    {
+        window->close();
+        window = std::make_unique<pw::client::MainWindow>();
+        if (!window->forminit())
+            qFatal("the client did not start again");
+        window->show();
+    }
+
     pwtest::FakeLinkServer server;
     pwtest::ClientHome client;
     std::unique_ptr<pw::client::MainWindow> window;
 };
+
+// The shown window of that name, wherever it belongs.
+QWidget *shownWindow(const QString &name)
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == name && widget->isVisible())
+            return widget;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -155,6 +193,137 @@ private Q_SLOTS:
                                     QUrl::fromLocalFile(f.client.home.path(u"install/secret.txt"_s)))
                      .isValid());
         QVERIFY(!view->loadResource(QTextDocument::ImageResource, QUrl(u"https://example.org/x.png"_s)).isValid());
+    }
+
+    void dialogsTakeTypingInTheirFirstField_data()
+    {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<QString>("field");
+        QTest::newRow("URL entry") << u"dialogurladd"_s << u"description"_s;
+        QTest::newRow("Link Wizard") << u"pageimportform"_s << u"urltoget"_s;
+        QTest::newRow("bookmark import") << u"bookmarks"_s << u"chromium"_s;
+        QTest::newRow("URL Library") << u"urlwizard"_s << u"displaycategories"_s;
+        QTest::newRow("Quick Start") << u"wizform"_s << u"weblist"_s;
+        QTest::newRow("Setup") << u"setupform"_s << u"hour"_s;
+        QTest::newRow("Setup from a shortcut's Modify") << u"setupform:shortcuts"_s << u"shortcutenabled"_s;
+        QTest::newRow("interval") << u"intervalform"_s << u"interval"_s;
+        QTest::newRow("new folder") << u"nameinputdialog"_s << u"name"_s;
+        QTest::newRow("reports") << u"reportform"_s << u"reportview"_s;
+        QTest::newRow("log entries to delete") << u"deletespecform"_s << u"deletemonth"_s;
+        QTest::newRow("frame chooser") << u"selurlform"_s << u"urllist"_s;
+    }
+    void dialogsTakeTypingInTheirFirstField()
+    {
+        QFETCH(QString, dialog);
+        QFETCH(QString, field);
+        Fixture f;
+        f.writeLibrary();
+        f.client.home.writeFile(u"home/logdata/error.log"_s, "3/7/2026 9:05:12 PM News started\r\n");
+        f.window->clientSettings().setShowFirst(true); // no Getting Started at the start
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        QString name = dialog;
+        if (dialog == u"dialogurladd"_s) {
+            f.window->openListEditor({})->addurl();
+        } else if (dialog == u"pageimportform"_s) {
+            f.window->openListEditor({})->openLinkWizard();
+        } else if (dialog == u"bookmarks"_s) {
+            f.window->openListEditor({})->openBookmarks();
+        } else if (dialog == u"urlwizard"_s) {
+            f.window->openListEditor({})->openUrlLibrary();
+        } else if (dialog == u"wizform"_s) {
+            auto *start = new pw::client::Twizardone(*f.window);
+            start->open();
+            start->openQuickStart();
+        } else if (dialog == u"setupform"_s) {
+            f.window->setupForm()->showSetup();
+        } else if (dialog == u"setupform:shortcuts"_s) {
+            Q_EMIT f.window->shortcutTabs()->modifyRequested();
+            name = u"setupform"_s;
+        } else if (dialog == u"intervalform"_s) {
+            f.window->setupForm()->showSetup();
+            f.window->setupForm()->findChild<QComboBox *>(u"availboxes"_s)->setCurrentIndex(0);
+            f.window->setupForm()->findChild<QPushButton *>(u"addintervalbtn"_s)->click();
+        } else if (dialog == u"nameinputdialog"_s) {
+            f.window->treeCommands().newFolder();
+        } else if (dialog == u"reportform"_s) {
+            f.window->reportForm()->showReports();
+        } else if (dialog == u"deletespecform"_s) {
+            f.window->showErrorLog();
+            f.window->actionLogForm()->findChild<QPushButton *>(u"deleteentriesbtn"_s)->click();
+        } else if (dialog == u"selurlform"_s) {
+            (new pw::client::Tselurlform({u"https://a.example/"_s, u"https://b.example/"_s}, f.window.get()))->show();
+        }
+        QTRY_VERIFY(shownWindow(name));
+        QWidget *shown = shownWindow(name);
+        // As the desktop makes a new dialog the active window.
+        shown->activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), shown);
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->objectName(), field);
+        QVERIFY(shown->isAncestorOf(QApplication::focusWidget()));
+    }
+
+    void windowsOpenWhereTheyWereLeft_data()
+    {
+        QTest::addColumn<QString>("window");
+        QTest::addColumn<QRect>("geometry");
+        QTest::newRow("main window") << u"main"_s << QRect(30, 40, 720, 520);
+        QTest::newRow("URL List editor") << u"urladdform"_s << QRect(60, 70, 640, 430);
+        QTest::newRow("tutorial") << u"tutorialform"_s << QRect(90, 20, 600, 500);
+        QTest::newRow("reports") << u"reportform"_s << QRect(10, 100, 560, 300);
+        QTest::newRow("log") << u"actionlogform"_s << QRect(120, 60, 500, 380);
+        // Inside the main window only the size is kept: the window area places it.
+        QTest::newRow("WebBox window") << u"WebBox [News]"_s << QRect(0, 0, 430, 240);
+    }
+    void windowsOpenWhereTheyWereLeft()
+    {
+        QFETCH(QString, window);
+        QFETCH(QRect, geometry);
+        Fixture f;
+        f.client.addLists({u"News"_s});
+        f.client.writeIndex("Pagewarden\r\n\tNews\r\n");
+        f.writeTutorial({1});
+        f.client.home.writeFile(u"home/logdata/error.log"_s, "3/7/2026 9:05:12 PM News started\r\n");
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        const auto open = [&f, &window]() -> QWidget * {
+            if (window == u"main"_s)
+                return f.window.get();
+            if (window == u"urladdform"_s)
+                return f.window->openListEditor({});
+            if (window == u"tutorialform"_s) {
+                f.window->showTutorial();
+                return f.window->tutorialForm();
+            }
+            if (window == u"reportform"_s) {
+                f.window->reportForm()->showReports();
+                return f.window->reportForm();
+            }
+            if (window == u"actionlogform"_s) {
+                f.window->showErrorLog();
+                return f.window->actionLogForm();
+            }
+            f.window->showwebbox(u"News"_s);
+            return f.window->mdiArea()->subWindowList().value(0);
+        };
+        QWidget *shown = open();
+        QVERIFY(shown && shown->isVisible());
+        QVERIFY(shown->geometry() != geometry);
+        shown->setGeometry(geometry);
+        QCOMPARE(shown->geometry(), geometry);
+        if (window != u"main"_s)
+            shown->close();
+        f.restart();
+
+        shown = open();
+        QVERIFY(shown && shown->isVisible());
+        if (window == u"WebBox [News]"_s) {
+            QCOMPARE(shown->windowTitle(), window);
+            QCOMPARE(shown->size(), geometry.size());
+        } else {
+            QCOMPARE(shown->geometry(), geometry);
+        }
     }
 
     void aboutBox()

@@ -18,6 +18,7 @@
 #include "store/urllist.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -127,7 +128,11 @@ private Q_SLOTS:
         QCOMPARE(categories->count(), 3);
         QCOMPARE(categories->item(0)->text(), u"Alpha"_s);
         QCOMPARE(categories->item(1)->text(), u"Unknown"_s);
+        // The row with the focus frame is selected: "Next" goes on with it.
+        QCOMPARE(categories->selectedItems(), QList<QListWidgetItem *>{categories->item(0)});
+        QCOMPARE(categories->currentRow(), 0);
 
+        categories->clearSelection();
         wizard->nextFromCategories();
         QCOMPARE(Prompt::shown(), QStringList{u"You must select at least one category before continuing."_s});
         categories->item(2)->setSelected(true);
@@ -140,6 +145,8 @@ private Q_SLOTS:
         categories->item(1)->setSelected(true);
         wizard->nextFromCategories();
         QCOMPARE(titles->count(), 2);
+        QCOMPARE(titles->selectedItems(), QList<QListWidgetItem *>{titles->item(0)});
+        QCOMPARE(wizard->findChild<QLineEdit *>(u"info"_s)->text(), u"https://b0.example/"_s);
         titles->selectAll();
         wizard->nextFromTitles();
         QCOMPARE(wizard->page(), 3);

@@ -528,6 +528,9 @@ private Q_SLOTS:
             frames.append(chooser->list()->item(i)->text());
         QCOMPARE(frames,
                  (QStringList{web.url(u"/left.html"_s), web.url(u"/right.html"_s), web.url(u"/ad/box.html"_s)}));
+        // The first is selected, as its focus frame says.
+        QCOMPARE(chooser->list()->selectedItems(), QList<QListWidgetItem *>{chooser->list()->item(0)});
+        chooser->list()->clearSelection();
         chooser->okbtnClick();
         QCOMPARE(Prompt::shown().last(), u"You must select a URL before continuing."_s);
         chooser->list()->setCurrentRow(1);

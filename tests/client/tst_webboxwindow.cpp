@@ -104,6 +104,7 @@ private Q_SLOTS:
         QVERIFY(box);
         auto *frame = qobject_cast<QMdiSubWindow *>(box->parentWidget());
         QCOMPARE(frame->windowTitle(), u"WebBox [News]"_s);
+        QCOMPARE(box->selectedRow(), 0); // where the focus frame is
         frame->showMaximized();
         QCOMPARE(f.open(), box);
         QVERIFY(!frame->isMaximized() && !frame->isMinimized());
@@ -223,7 +224,7 @@ private Q_SLOTS:
         const QUrl pictureUrl = QUrl::fromLocalFile(pictureFile);
         const QByteArray page = "<html><body><p>Changed <a href=\"../x.htm\">up</a> <a href=\"mailto:a@b\">mail</a>"
                                 "<img src=\""
-                                + pictureUrl.toEncoded() + "\"></p></body></html>";
+                                + pictureUrl.toEncoded() + "\"></p><pre>iii WWW</pre></body></html>";
         f.writeBox({f.row(u"A"_s, u"http://h.example/a/b/c/index.html"_s, u"3/7/1999 9:05:12 PM"_s, page),
                     f.row(u"B"_s, u"http://h.example/"_s, u"3/7/1999 9:06:12 PM"_s)});
         pw::client::Tinboxform *box = f.open();
@@ -235,14 +236,29 @@ private Q_SLOTS:
                 < 40);
         QCOMPARE(box->inbox()->topLevelItem(0)->checkState(0), Qt::Checked);
         QVERIFY(f.window->findChild<QMenu *>(u"webpagemenu"_s)->isEnabled());
+        // Preformatted text: "Courier New" first, then a fixed-pitch face this machine has.
+        QTextCursor pre = viewer->view()->document()->find(u"iii"_s);
+        QVERIFY(!pre.isNull());
+        const QTextCharFormat preFormat = pre.charFormat();
+        QCOMPARE(preFormat.fontFamilies().toStringList().value(0), u"Courier New"_s);
+        const QFontMetrics preMetrics(preFormat.font().resolve(viewer->view()->document()->defaultFont()));
+        QCOMPARE(preMetrics.horizontalAdvance(u"iii"_s), preMetrics.horizontalAdvance(u"WWW"_s));
 
         // Again: the same browser comes forward and the read box is ticked again.
         box->inbox()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
         QCOMPARE(box->inboxdoubleopen(0), viewer);
         QCOMPARE(box->inbox()->topLevelItem(0)->checkState(0), Qt::Checked);
         QCOMPARE(box->browserCount(), 1);
-        QVERIFY(box->inboxdoubleopen(1) != viewer);
+        pw::client::Tviewer *second = box->inboxdoubleopen(1);
+        QVERIFY(second != viewer);
         QCOMPARE(box->browserCount(), 2);
+        QCOMPARE(f.window->mdiArea()->subWindowList().size(), 3);
+        // Its toolbar's "Close" closes the child window, not only the page inside it.
+        second->findChild<QAction *>(u"closebtn"_s)->trigger();
+        QTRY_COMPARE(f.window->mdiArea()->subWindowList().size(), 2);
+        QCOMPARE(box->browserCount(), 1);
+        for (const QMdiSubWindow *child : f.window->mdiArea()->subWindowList())
+            QVERIFY(child->widget());
 
         // Links go to the system's browser, resolved against where the page came from.
         pw::gui::UrlOpener::setRecording(true);
@@ -271,6 +287,67 @@ private Q_SLOTS:
         // The browsers close with their WebBox window.
         qobject_cast<QMdiSubWindow *>(box->parentWidget())->close();
         QTRY_COMPARE(f.window->mdiArea()->subWindowList().size(), 0);
+    }
+
+    // The whole date and time shows at the right edge, and the URL takes the room there is.
+    void datesAndAddressesFit()
+    {
+        Fixture f;
+        f.writeBox({f.row(u"A page with a long description"_s, u"http://h.example/"_s + QString(120, u'x'),
+                          u"12/28/2026 10:59:59 PM"_s),
+                    f.row(u"B"_s, u"http://b.example/"_s, u"1/1/2026 1:00:00 AM"_s)});
+        pw::client::Tinboxform *box = f.open();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        QTreeWidget *inbox = box->inbox();
+        QHeaderView *header = inbox->header();
+        // The width the view itself needs for every text of the column.
+        const int needed = static_cast<QAbstractItemView *>(inbox)->sizeHintForColumn(2);
+        QTRY_VERIFY(header->sectionSize(2) >= needed);
+        QVERIFY(header->sectionSize(2) >= QFontMetrics(inbox->font()).horizontalAdvance(u"12/28/2026 10:59:59 PM"_s));
+        QCOMPARE(header->sectionViewportPosition(2) + header->sectionSize(2), inbox->viewport()->width());
+
+        auto *frame = qobject_cast<QMdiSubWindow *>(box->parentWidget());
+        const int url = header->sectionSize(1);
+        frame->resize(frame->width() + 80, frame->height());
+        QTRY_COMPARE(header->sectionSize(1), url + 80);
+        QCOMPARE(header->sectionViewportPosition(2) + header->sectionSize(2), inbox->viewport()->width());
+    }
+
+    // What failed and what to do, on screen, where there was only a line on standard error.
+    void failuresWithoutBrowserOrPrinterAreShown_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("message");
+        const QString noBrowser = u"No web browser could be started to open \"%1\". Set a default web browser in "
+                                  "your desktop's settings, or copy the address into a browser."_s;
+        QTest::newRow("link") << u"link"_s << noBrowser.arg(u"http://h.example/a/x.htm"_s);
+        QTest::newRow("New Browser") << u"newbrowserbtn"_s << noBrowser.arg(u"http://h.example/a/page.htm"_s);
+        QTest::newRow("Web") << u"webbtn"_s << noBrowser.arg(u"https://example.org/"_s);
+        QTest::newRow("Print") << u"printbtn"_s
+                               << u"No printer is set up, so nothing was printed. Add a printer in your desktop's "
+                                  "printer settings, then print again."_s;
+    }
+    void failuresWithoutBrowserOrPrinterAreShown()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, message);
+        Fixture f;
+        f.writeBox({f.row(u"A"_s, u"http://h.example/a/page.htm"_s, u"3/7/1999 9:05:12 PM"_s)});
+        pw::client::Tviewer *viewer = f.open()->inboxdoubleopen(0);
+        QVERIFY(viewer);
+        Prompt::clearShown();
+        pw::gui::UrlOpener::setFailing(true);
+        pw::gui::Printing::setNoPrinter(true);
+        if (command == u"link"_s)
+            viewer->HTMLViewer1HotSpotClick(u"x.htm"_s);
+        else if (command == u"webbtn"_s)
+            f.window->findChild<QAction *>(command)->trigger();
+        else
+            viewer->findChild<QAction *>(command)->trigger();
+        pw::gui::UrlOpener::setFailing(false);
+        pw::gui::Printing::setNoPrinter(false);
+        // Told once, and printing does not ask "Now printing" first.
+        QCOMPARE(Prompt::shown(), QStringList{message});
     }
 
     void windowListRestoresWindows()

@@ -267,6 +267,10 @@ private Q_SLOTS:
         QTest::newRow("one character differs") << Lines{"Two words"} << Lines{"Two word"} << QByteArray("1000");
         QTest::newRow("case and spaces count") << Lines{"ab", "a b"} << Lines{"AB", "a  b"} << QByteArray("11000");
         QTest::newRow("*nada* never changed") << Lines{} << Lines{"*nada*", "x"} << QByteArray("01000");
+        // An empty box on the page otherwise: the spaces joining puts before the end
+        // marker, or between two block tags.
+        QTest::newRow("white space alone never changed")
+            << Lines{"x"} << Lines{" ", "  \t\r\n ", "", "\f\v", " y "} << QByteArray("00001000");
         QTest::newRow("no blocks") << Lines{} << Lines{} << QByteArray("000");
     }
     void markchanges()
@@ -340,12 +344,12 @@ private Q_SLOTS:
     }
 
     // The stored copy of a first retrieval is the raw page: the spaces after its last block
-    // tag are no block of it, so the first pass frames them, closing the frame before the
-    // end marker. Later passes compare against a stored copy ending the same way.
+    // tag are no block of it, yet only white space, so no (empty) frame goes around them.
+    // Later passes compare against a stored copy ending the same way.
     void firstPassAgainstARawStoredCopy()
     {
         const Lines page{"<html><body>", "<p>Hello", "</body></html>"};
-        QCOMPARE(shown(framedPage(page, page)), QByteArray(" <html><body> <p>Hello </body></html>[ ]</eof></eof> "));
+        QCOMPARE(shown(framedPage(page, page)), QByteArray(" <html><body> <p>Hello </body></html> </eof></eof> "));
         QCOMPARE(shown(framedPage(storedAfterPass(page), page)),
                  QByteArray(" <html><body> <p>Hello </body></html> </eof></eof> "));
     }
@@ -592,7 +596,7 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(job.storedCopy),
                  QByteArray(" <body> <p>Fresh news about spam <p>Same </body> </eof></eof> \r\n"));
         QCOMPARE(shown(fileBytes(job.pageFile)),
-                 QByteArray("  <body> <p>[Fresh news about {spam} ]<p>Same </body>[ ]</eof></eof>  </eof></eof> \r\n"));
+                 QByteArray("  <body> <p>[Fresh news about {spam} ]<p>Same </body> </eof></eof>  </eof></eof> \r\n"));
         QVERIFY(recorder.log.isEmpty());
 
         // The next retrieval of the same page: nothing changed against the stored copy.
@@ -741,15 +745,14 @@ private Q_SLOTS:
         browser.setHtml(QString::fromUtf8(marked));
         const QStringList frames = framedTexts(*browser.document());
         // The reworded paragraph and the new one; the moved paragraph and the comment's
-        // new year are not framed. The last frame holds only the spaces after "</html>"
-        // that a raw stored copy lacks.
-        QCOMPARE(frames.size(), 3);
+        // new year are not framed, nor the spaces after "</html>" that a raw stored copy
+        // lacks (an empty box at the page's foot).
+        QCOMPARE(frames.size(), 2);
         QVERIFY2(frames[0].startsWith(u"Some programs may not know at the time of compilation"_s),
                  qPrintable(frames[0]));
         QVERIFY2(frames[0].contains(u"an interpreter may be informed at run-time"_s), qPrintable(frames[0]));
         QVERIFY2(frames[0].endsWith(u"compiled code."_s), qPrintable(frames[0]));
         QCOMPARE(frames[1], u"This paragraph is new in the edited copy."_s);
-        QCOMPARE(frames[2], QString());
 
         // Keywords: "libffi" three times in the navigation line ("Using libffi<", ">libffi<"
         // twice), once in the second paragraph, twice in the moved one and once in the one

@@ -176,8 +176,22 @@ private Q_SLOTS:
     void invalidIntervalsNeverRun()
     {
         SchedulerFixture s;
-        s.scheduler.load({{u"3/7/2026 9:05 PM"_s, u"News 0 Minute Interval"_s, u"*"_s}});
-        QCOMPARE(s.f.logMessages().size(), 1);
+        const pw::ScheduleRow zero{u"3/7/2026 9:05 PM"_s, u"News 0 Minute Interval"_s, u"*"_s};
+        s.scheduler.load({zero});
+        QCOMPARE(s.f.logMessages(),
+                 QStringList{u"ERROR Scheduler entry skipped, no valid interval (News 0 Minute Interval)"_s});
+        // Every "REFRESHSETUP" loads the table again: the entry is told about once.
+        const pw::ScheduleRow negative{u"3/7/2026 9:10 PM"_s, u"Sports -5 Minute Interval"_s, u"*"_s};
+        s.scheduler.load({zero});
+        s.scheduler.load({zero, negative});
+        s.scheduler.load({negative, zero});
+        QCOMPARE(s.f.logMessages().size(), 2);
+        QVERIFY(s.f.logMessages().last().endsWith(u"(Sports -5 Minute Interval)"_s));
+        // Removed and added again, it is a new entry.
+        s.scheduler.load({negative});
+        s.scheduler.load({negative, zero});
+        QCOMPARE(s.f.logMessages().size(), 3);
+        s.scheduler.load({zero});
         s.clock.set(at(3, 7, 21, 30));
         s.scheduler.queueMissed();
         QCOMPARE(s.scheduler.missedCount(), 0);
