@@ -805,6 +805,9 @@ void RunEngine::posttransfer()
 {
     if (m_closing || anySlotActive() || !m_transferActive || m_mailer->busy())
         return;
+    // The run's last values reach their files, and the client hears of them, before the
+    // mail and the end-of-run lines.
+    saveAllLists();
     if (m_settings.emailreports && m_acceptingWork && !m_settings.reportlist.isEmpty()) {
         Q_EMIT statusPanelChanged(0, u"E-Mailing Reports."_s);
         setAcceptingWork(false); // the run is still ending: requests wait for its end
@@ -837,13 +840,13 @@ bool RunEngine::mailReports()
 
 void RunEngine::finishRun()
 {
+    saveAllLists();
     m_transferActive = false;
     setAcceptingWork(false);
     setBusy(true);
     sendToClient({link::stateLine(link::kAborting, true)});
     m_tooLongTimer.stop();
     m_slowTimer.stop();
-    saveAllLists();
 
     if (m_listReloadDue) {
         m_listReloadDue = false;
