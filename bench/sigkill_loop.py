@@ -209,8 +209,8 @@ class Findings:
         self.missing_pages = []
         self.untold_values = []  # told but not on disk
         self.untold_records = []
-        self.temps_after_kill = 0
-        self.temps_after_start = 0
+        self.temps_after_kill = set()
+        self.temps_after_start = set()  # left by a kill, still there once the next server started
         self.orphans = 0
         self.values_told = 0
         self.records_told = 0
@@ -371,10 +371,24 @@ def main():
     print("sigkill loop: %d pages in %d lists, seed %d, home %s" % (per_list * len(LISTS), len(LISTS),
                                                                    args.seed, root))
 
+    # A first run to its end, ended cleanly, tells how long a run takes. Each killed server
+    # then does one run, so every URL is told at most one value before the kill.
+    server = start_server(wardserv, env, log)
+    client = LinkClient(port)
+    client.wait_for("TRANSFERACTIVE FALSE", 20)
+    started = time.time()
+    client.send("GETALL")
+    if not client.wait_for("ABORTING FALSE", 600):
+        sys.exit("the first run did not end")
+    run_seconds = time.time() - started
+    print("a whole run takes %.1f s" % run_seconds)
+    client.close()
+    server.send_signal(signal.SIGTERM)
+    server.wait(60)
+
     findings = Findings()
     kills = 0
     attempts = 0
-    run_seconds = None
     while kills < args.kills:
         attempts += 1
         Pages.generation += 1
@@ -382,22 +396,12 @@ def main():
         client = LinkClient(port)
         if not client.wait_for("TRANSFERACTIVE FALSE", 20) and not client.wait_for("TRANSFERACTIVE TRUE", 1):
             sys.exit("wardserv did not greet")
-        if attempts > 1:
-            findings.temps_after_start += len(temporary_files(home))
+        findings.temps_after_start.update(temporary_files(home))
         started = time.time()
         client.send("GETALL")
         client.wait_for("TRANSFERACTIVE TRUE", 20)
-        if run_seconds is None:
-            # The first run goes to its end: it tells how long a run takes.
-            client.wait_for("ABORTING FALSE", 600)
-            run_seconds = time.time() - started
-            print("a whole run takes %.1f s" % run_seconds)
-            Pages.generation += 1
-            client.send("GETALL")
-            client.wait_for("TRANSFERACTIVE TRUE", 20, at_least=2)
-            started = time.time()
         time.sleep(random.uniform(0.02, 0.95) * run_seconds)
-        during_run = client.count("ABORTING FALSE") < (2 if attempts == 1 else 1)
+        during_run = client.count("ABORTING FALSE") == 0
         server.send_signal(signal.SIGKILL)
         server.wait()
         client.closed.wait(5)
@@ -411,7 +415,7 @@ def main():
         findings.records_told += len(told_records)
         check_disk(home, told_edits, told_records, findings)
         temps = temporary_files(home)
-        findings.temps_after_kill += len(temps)
+        findings.temps_after_kill.update(temps)
         for t in temps:  # as a restart a few minutes later finds them
             stamp = time.time() - 120
             os.utime(t, (stamp, stamp))
@@ -423,7 +427,7 @@ def main():
     server = start_server(wardserv, env, log)
     client = LinkClient(port)
     client.wait_for("TRANSFERACTIVE FALSE", 20)
-    findings.temps_after_start += len(temporary_files(home))
+    findings.temps_after_start.update(temporary_files(home))
     client.close()
     server.send_signal(signal.SIGTERM)
     server.wait(30)
@@ -438,8 +442,8 @@ def main():
                                                                           findings.values_told))
     print("inbox records told but not in the WebBox:   %d (of %d told)" % (len(findings.untold_records),
                                                                           findings.records_told))
-    print("temporary files left by the kills:          %d" % findings.temps_after_kill)
-    print("temporary files left after the next start:  %d" % findings.temps_after_start)
+    print("temporary files left by the kills:          %d" % len(findings.temps_after_kill))
+    print("temporary files left after the next start:  %d" % len(findings.temps_after_start))
     print("page files that no record names, at the end: %d" % after_last.orphans)
     for line in (findings.torn + findings.missing_pages + findings.untold_values + findings.untold_records)[:20]:
         print("  " + line)
