@@ -436,8 +436,9 @@ def main():
     check_disk(home, {}, {}, after_last)
     print()
     print("kills during runs:                          %d (of %d kills)" % (kills, attempts))
-    print("torn files:                                 %d" % len(findings.torn))
-    print("records pointing at missing page files:     %d" % len(findings.missing_pages))
+    # A damaged file stays damaged: each is counted once, however many checks saw it.
+    print("torn files:                                 %d" % len(set(findings.torn)))
+    print("records pointing at missing page files:     %d" % len(set(findings.missing_pages)))
     print("edit values told but not on disk:           %d (of %d told)" % (len(findings.untold_values),
                                                                           findings.values_told))
     print("inbox records told but not in the WebBox:   %d (of %d told)" % (len(findings.untold_records),
