@@ -14,7 +14,9 @@
 
 #include <filesystem>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -27,6 +29,7 @@ namespace pw {
 namespace {
 
 constexpr int kRetryPauseMs = 20;
+std::atomic<int> defaultLockTimeoutMs{5000};
 
 void pauseBeforeRetry(int attempt)
 {
@@ -50,9 +53,21 @@ std::shared_ptr<QMutex> threadLockFor(const QString &filePath)
 
 } // namespace
 
+void FileLock::setDefaultTimeout(int ms)
+{
+    defaultLockTimeoutMs = ms;
+}
+
+int FileLock::defaultTimeout()
+{
+    return defaultLockTimeoutMs;
+}
+
 FileLock::FileLock(const QString &filePath, int timeoutMs)
     : m_threadLock(threadLockFor(filePath))
 {
+    if (timeoutMs < 0)
+        timeoutMs = defaultLockTimeoutMs;
     QElapsedTimer waited;
     waited.start();
     m_threadLocked = m_threadLock->tryLock(timeoutMs);
@@ -196,24 +211,75 @@ bool writeFileAtomic(const QString &path, const QByteArray &content, QString *er
     return true;
 }
 
-bool appendLocked(const QString &path, const QByteArray &record, const QByteArray &headerIfNew, QString *error)
+namespace {
+
+// Drops a record that the end of the open file cut short. Only the file's tail is read:
+// appends are frequent and files can be large.
+bool dropCutShortRecord(QFile &file, const AppendOptions &options, QString *error)
+{
+    if (options.recordMarker.isEmpty() || options.recordLines <= 0)
+        return true;
+    const qint64 size = file.size();
+    // Records hold short lines: a tail of megabytes without enough line ends is no record.
+    constexpr qint64 kLongestTail = 4 * 1024 * 1024;
+    for (qint64 window = 64 * 1024;; window *= 4) {
+        if (window > kLongestTail)
+            return true;
+        const qint64 from = std::max<qint64>(0, size - window);
+        QByteArray tail;
+        if (file.seek(from))
+            tail = file.read(size - from);
+        if (tail.size() != size - from) {
+            if (error)
+                *error = u"Cannot read %1: %2"_s.arg(file.fileName(), file.errorString());
+            return false;
+        }
+        bool needMore = false;
+        const qsizetype cut =
+            cutShortRecordStart(tail, options.recordMarker, options.recordLines, from == 0, &needMore);
+        if (needMore)
+            continue;
+        if (cut >= 0 && !file.resize(from + cut)) {
+            if (error)
+                *error = u"Cannot cut the damaged end of %1: %2"_s.arg(file.fileName(), file.errorString());
+            return false;
+        }
+        return true;
+    }
+}
+
+QString tooLargeText(const QString &path, qint64 maxBytes)
+{
+    return u"%1 has reached its size limit of %2 bytes"_s.arg(path).arg(maxBytes);
+}
+
+} // namespace
+
+AppendResult appendRecord(const QString &path, const QByteArray &record, const AppendOptions &options, QString *error)
 {
     FileLock lock(path);
     if (!lock.isLocked()) {
         if (error)
             *error = u"Cannot lock %1: %2"_s.arg(path, lock.errorString());
-        return false;
+        return AppendResult::Failed;
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
         if (error)
             *error = u"Cannot open %1: %2"_s.arg(path, file.errorString());
-        return false;
+        return AppendResult::Failed;
     }
+    if (file.size() > options.maxBytes) {
+        if (error)
+            *error = tooLargeText(path, options.maxBytes);
+        return AppendResult::TooLarge;
+    }
+    if (file.size() > 0 && !dropCutShortRecord(file, options, error))
+        return AppendResult::Failed;
     QByteArray out;
     const qint64 size = file.size();
     if (size == 0) {
-        out += headerIfNew;
+        out += options.headerIfNew;
     } else {
         file.seek(size - 1);
         const QByteArray last = file.read(1);
@@ -222,11 +288,23 @@ bool appendLocked(const QString &path, const QByteArray &record, const QByteArra
         file.seek(size);
     }
     out += record;
+    if (size + out.size() > options.maxBytes) {
+        if (error)
+            *error = tooLargeText(path, options.maxBytes);
+        return AppendResult::TooLarge;
+    }
     // One write call: a reader never sees half a record interleaved with another.
-    const bool ok = file.write(out) == out.size() && file.flush();
-    if (!ok && error)
-        *error = u"Cannot append to %1: %2"_s.arg(path, file.errorString());
-    return ok;
+    if (file.write(out) != out.size() || !file.flush()) {
+        if (error)
+            *error = u"Cannot append to %1: %2"_s.arg(path, file.errorString());
+        return AppendResult::Failed;
+    }
+    return AppendResult::Done;
+}
+
+bool appendLocked(const QString &path, const QByteArray &record, const QByteArray &headerIfNew, QString *error)
+{
+    return appendRecord(path, record, {headerIfNew}, error) == AppendResult::Done;
 }
 
 bool rewriteLocked(const QString &path, const std::function<QByteArray(const QByteArray &)> &build, QString *error)
@@ -263,6 +341,59 @@ bool writelines(const QString &path, const QList<QByteArray> &lines, QString *er
         pauseBeforeRetry(attempt);
     }
     return false;
+}
+
+namespace {
+
+// The temporary file is moved to the first free name with a rename that never replaces
+// (or, where the file system lacks one, a hard link, which never replaces either), so two
+// writers of one name in the same moment each keep their own file.
+std::optional<QString> writeNewFile(const QString &path, const QByteArray &content, QString *error)
+{
+    QTemporaryFile file(path + u".XXXXXX"_s);
+    if (!file.open()) {
+        if (error)
+            *error = u"Cannot create %1: %2"_s.arg(path, file.errorString());
+        return std::nullopt;
+    }
+    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (file.write(content) != content.size() || !file.flush()) {
+        if (error)
+            *error = u"Cannot write %1: %2"_s.arg(path, file.errorString());
+        return std::nullopt;
+    }
+    const QByteArray from = QFile::encodeName(file.fileName());
+    constexpr int kMostNames = 10000;
+    for (int n = 1; n <= kMostNames; ++n) {
+        const QString candidate = n == 1 ? path : path + u'_' + QString::number(n);
+        const QByteArray to = QFile::encodeName(candidate);
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+            file.setAutoRemove(false); // it has become `candidate`
+            return candidate;
+        }
+        if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
+            if (::link(from.constData(), to.constData()) == 0)
+                return candidate; // the temporary name goes with `file`
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    if (error)
+        *error = u"Cannot save %1: %2"_s.arg(path, QString::fromLocal8Bit(strerror(errno)));
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> writelinesNew(const QString &path, const QList<QByteArray> &lines, QString *error)
+{
+    const QByteArray content = joinCrLf(lines);
+    for (int attempt = 0; attempt < kFileRetries; ++attempt) {
+        if (auto written = writeNewFile(path, content, error))
+            return written;
+        pauseBeforeRetry(attempt);
+    }
+    return std::nullopt;
 }
 
 QList<QByteArray> readlines(const QString &path, bool *ok, QString *error)

@@ -32,13 +32,18 @@ inline constexpr int kFileRetries = 5;
 class FileLock
 {
 public:
-    explicit FileLock(const QString &filePath, int timeoutMs = 5000);
+    // A negative timeout waits the default time (5 s).
+    explicit FileLock(const QString &filePath, int timeoutMs = -1);
     ~FileLock();
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
     bool isLocked() const { return m_locked; }
     QString errorString() const { return m_error; }
+
+    // The default wait of this process; tests shorten it.
+    static void setDefaultTimeout(int ms);
+    static int defaultTimeout();
 
 private:
     std::shared_ptr<QMutex> m_threadLock;
@@ -87,9 +92,30 @@ enum class Durability {
 bool writeFileAtomic(const QString &path, const QByteArray &content, QString *error = nullptr,
                      Durability durability = Durability::Synced);
 
-// Appends under the file's lock. When the file is missing or empty, `headerIfNew` is
-// written first. A file whose last line lacks its end gets one, so the record starts
-// on a line of its own.
+struct AppendOptions
+{
+    QByteArray headerIfNew; // written first when the file is missing or empty
+    // Records start with the line `recordMarker`, followed by `recordLines` lines. A record
+    // cut short at the end of the file (a crash, a full disk) is dropped before the append:
+    // readers would take the appended lines as its missing ones.
+    QByteArray recordMarker;
+    int recordLines = 0;
+    // Readers refuse larger files, so an append must not grow a file past this.
+    qint64 maxBytes = kMaxDataFileBytes;
+};
+
+enum class AppendResult {
+    Done,
+    Failed,   // lock, open or write failed; trying again may help
+    TooLarge, // the file would grow past its limit
+};
+
+// Appends under the file's lock. A file whose last line lacks its end gets one, so the
+// record starts on a line of its own.
+AppendResult appendRecord(const QString &path, const QByteArray &record, const AppendOptions &options,
+                          QString *error = nullptr);
+
+// appendRecord for files without a record shape.
 bool appendLocked(const QString &path, const QByteArray &record, const QByteArray &headerIfNew = {},
                   QString *error = nullptr);
 
@@ -104,6 +130,10 @@ bool writeLocked(const QString &path, const QByteArray &content, QString *error 
 // Writes the lines, each ended by CR LF, replacing the file atomically (not synced to
 // disk: page files are many and can be fetched again); retries a bounded number of times.
 bool writelines(const QString &path, const QList<QByteArray> &lines, QString *error = nullptr);
+
+// Writes the lines as writelines does, to a new file that replaces nothing: `path`, or
+// when that exists `path` + "_2", "_3" and so on. The path written, or nothing.
+std::optional<QString> writelinesNew(const QString &path, const QList<QByteArray> &lines, QString *error = nullptr);
 
 // The lines of a text file (CR LF, CR or LF end a line); nothing when it does not
 // exist. Retries a bounded number of times; `ok` is false when it gave up.

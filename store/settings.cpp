@@ -293,6 +293,42 @@ Settings load(QSettings &store, const PhoneBook &phoneBook)
     return s;
 }
 
+QString damage(QSettings &store)
+{
+    const ReadResult file = readFileBounded(store.fileName());
+    if (file.status == ReadResult::Missing)
+        return {};
+    if (!file.ok())
+        return file.error;
+    const QByteArray &content = file.content;
+    if (content.contains('\0'))
+        return u"it holds binary data"_s;
+    // Every line this program writes ends with a line end, the last one too.
+    if (!content.isEmpty() && !content.endsWith('\n') && !content.endsWith('\r'))
+        return u"it is cut short"_s;
+    if (store.status() == QSettings::FormatError)
+        return u"it is not in the settings format"_s;
+    if (store.status() == QSettings::AccessError)
+        return u"it cannot be read"_s;
+    // A numbered list is written with every item below its "Count".
+    const auto itemsMissing = [&store](const QString &section, const QString &suffix) {
+        GroupScope group(store, section);
+        const int count = readCount(store);
+        for (int i = 0; i < count; ++i) {
+            if (!store.contains(QString::number(i) + suffix))
+                return true;
+        }
+        return false;
+    };
+    for (const QString &section : {u"WebBoxes"_s, u"Reports"_s, u"Shortcuts"_s}) {
+        if (itemsMissing(section, {}))
+            return u"the list \"%1\" has fewer items than its count"_s.arg(section);
+    }
+    if (itemsMissing(u"Schedule"_s, u" Time"_s))
+        return u"the list \"Schedule\" has fewer items than its count"_s;
+    return {};
+}
+
 void save(QSettings &store, const Settings &s)
 {
     {

@@ -118,6 +118,11 @@ enum class FlagTest {
 // absent or unreadable values. Sets the directory fields and creates the directories.
 Settings load(QSettings &store, const PhoneBook &phoneBook);
 
+// Why the settings file behind `store` cannot be read whole (binary data, cut short, not
+// in the settings format, a numbered list with fewer items than its "Count"), or nothing
+// when it can or does not exist. What could be read is loaded all the same.
+QString damage(QSettings &store);
+
 // Writes what the setup dialog owns, in its order: "Defaults", then the "Shortcuts",
 // "Schedule" and "Reports" lists.
 void save(QSettings &store, const Settings &s);

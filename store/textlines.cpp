@@ -1,5 +1,7 @@
 #include "textlines.h"
 
+#include <deque>
+
 namespace pw {
 
 QByteArrayView LineReader::next()
@@ -17,6 +19,37 @@ QByteArrayView LineReader::next()
     }
     m_pos = i;
     return line;
+}
+
+qsizetype cutShortRecordStart(QByteArrayView text, QByteArrayView marker, int recordLines, bool atStart, bool *needMore)
+{
+    if (needMore)
+        *needMore = false;
+    // The starts of the last recordLines + 1 lines, oldest first.
+    std::deque<qsizetype> starts;
+    qsizetype count = 0;
+    LineReader reader(text);
+    while (!reader.atEnd()) {
+        starts.push_back(reader.position());
+        reader.next();
+        ++count;
+        if (qsizetype(starts.size()) > recordLines + 1)
+            starts.pop_front();
+    }
+    // Without the text's start, the first line seen may be the end of a longer one.
+    if (!atStart && count <= recordLines) {
+        if (needMore)
+            *needMore = true;
+        return -1;
+    }
+    if (qsizetype(starts.size()) > recordLines)
+        starts.pop_front();
+    for (const qsizetype start : starts) {
+        LineReader line(text.sliced(start));
+        if (line.next() == marker)
+            return start;
+    }
+    return -1;
 }
 
 QList<QByteArray> splitLines(QByteArrayView data)

@@ -18,12 +18,22 @@ public:
     }
 
     bool atEnd() const { return m_pos >= m_data.size(); }
+    // Where the next line starts.
+    qsizetype position() const { return m_pos; }
     QByteArrayView next();
 
 private:
     QByteArrayView m_data;
     qsizetype m_pos = 0;
 };
+
+// Where a record cut short by the end of `text` begins: the first of the last
+// `recordLines` lines (split as LineReader does) that is exactly `marker`, so fewer than
+// `recordLines` lines follow it; -1 when the text ends in whole records. `text` may be
+// the tail of a longer text (`atStart` false): when it holds too few lines to tell,
+// `needMore` is set and -1 returned.
+qsizetype cutShortRecordStart(QByteArrayView text, QByteArrayView marker, int recordLines, bool atStart = true,
+                              bool *needMore = nullptr);
 
 // Every line of a text, split as LineReader does.
 QList<QByteArray> splitLines(QByteArrayView data);

@@ -12,6 +12,7 @@ namespace pw {
 namespace {
 
 const QByteArray kEntryMarker = "[ENTRY]";
+constexpr qsizetype kHeaderLines = 4;
 constexpr qsizetype kMaxNameSourceBytes = 200;
 
 bool replacedInNames(unsigned char c)
@@ -61,18 +62,32 @@ int UrlEntry::number(Field f, int fallback) const
 UrlListRead parseUrlList(QByteArrayView content, ReaderSide side)
 {
     UrlListRead result;
+    // Signs of damage: a list file as written holds text only, its header, whole records
+    // and nothing else, and ends with a line end.
+    bool cutShort = !content.isEmpty() && content.back() != '\n' && content.back() != '\r';
+    bool stray = false;
+    qsizetype index = -1;        // of the line just read
+    qsizetype coveredUntil = -1; // the last line that belongs to a record
     LineReader lines(content);
     while (!lines.atEnd()) {
-        if (lines.next() != kEntryMarker)
+        ++index;
+        const QByteArrayView line = lines.next();
+        if (line != kEntryMarker) {
+            if (!line.isEmpty() && index > coveredUntil && index >= kHeaderLines)
+                stray = true;
             continue;
+        }
         // The record's lines are looked at again afterwards: read them from a copy.
         LineReader record = lines;
         UrlEntry entry;
         int taken = 0;
         for (; taken < UrlEntry::kValueCount && !record.atEnd(); ++taken)
             entry.values[taken] = valueAfterKey(record.next());
-        if (taken < UrlEntry::kValueCount)
-            continue; // cut short by the end of the file
+        if (taken < UrlEntry::kValueCount) {
+            cutShort = true; // by the end of the file
+            continue;
+        }
+        coveredUntil = std::max(coveredUntil, index + UrlEntry::kValueCount);
         if (entry[UrlEntry::Url] == u"*"_s) {
             if (side == ReaderSide::Server) {
                 result.status = UrlListRead::DeadRecord;
@@ -86,6 +101,12 @@ UrlListRead parseUrlList(QByteArrayView content, ReaderSide side)
         }
         result.entries.append(entry);
     }
+    if (content.contains('\0'))
+        result.damage = u"it holds binary data"_s;
+    else if (cutShort)
+        result.damage = u"it ends in the middle of an entry"_s;
+    else if (stray)
+        result.damage = u"it holds lines that belong to no entry"_s;
     return result;
 }
 

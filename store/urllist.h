@@ -62,6 +62,9 @@ struct UrlListRead
     QList<UrlEntry> entries;
     QString error;
     bool truncated = false; // more records than a reader keeps
+    // Why the file could not be read whole, when it could not: binary data, an entry cut
+    // short, lines that belong to no entry. The entries read are still given.
+    QString damage;
 };
 
 enum class ReaderSide {

@@ -88,10 +88,24 @@ QByteArray formatWebBoxRecord(const WebBoxEntry &entry)
     return out;
 }
 
-bool appendWebBox(const QString &path, const QString &listName, WebBoxEntry entry, QString *error)
+AppendOptions webBoxAppendOptions(const QString &listName)
+{
+    AppendOptions options;
+    options.headerIfNew = webBoxHeader(listName);
+    options.recordMarker = kRecordMarker;
+    options.recordLines = kRecordLines;
+    return options;
+}
+
+AppendResult appendWebBoxRecord(const QString &path, const QString &listName, WebBoxEntry entry, QString *error)
 {
     entry.read = false;
-    return appendLocked(path, formatWebBoxRecord(entry), webBoxHeader(listName), error);
+    return appendRecord(path, formatWebBoxRecord(entry), webBoxAppendOptions(listName), error);
+}
+
+bool appendWebBox(const QString &path, const QString &listName, WebBoxEntry entry, QString *error)
+{
+    return appendWebBoxRecord(path, listName, std::move(entry), error) == AppendResult::Done;
 }
 
 bool rewriteWebBox(const QString &path, const QString &listName, const QList<WebBoxEntry> &entries,

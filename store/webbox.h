@@ -41,8 +41,14 @@ QByteArray formatWebBoxRecord(const WebBoxEntry &entry);
 // The four header lines of a list's WebBox file.
 QByteArray webBoxHeader(const QString &listName);
 
+// How a record is appended to a list's WebBox file: its header when new, its record shape
+// (a cut-short record at the end is dropped first), its size limit.
+AppendOptions webBoxAppendOptions(const QString &listName);
+
 // Appends one record, always "Read=False", under the file's lock; creates the file with
 // its header when missing.
+AppendResult appendWebBoxRecord(const QString &path, const QString &listName, WebBoxEntry entry,
+                                QString *error = nullptr);
 bool appendWebBox(const QString &path, const QString &listName, WebBoxEntry entry, QString *error = nullptr);
 
 // Replaces the file by the header and `entries`, under its lock. Records that the other

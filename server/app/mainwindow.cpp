@@ -95,10 +95,9 @@ MainWindow::MainWindow(ServerCore &core, QWidget *parent)
     });
     connect(&engine, &RunEngine::statusPanelChanged, this,
             [this](int panel, const QString &text) { m_panels[panel]->setText(text); });
-    connect(&engine, &RunEngine::acceptingWorkChanged, this, [this](bool accepting) {
-        m_abortAction->setEnabled(accepting);
-        m_queueAction->setEnabled(accepting);
-    });
+    connect(&engine, &RunEngine::acceptingWorkChanged, m_queueAction, &QAction::setEnabled);
+    // Abort also stops a report mailing, while no other work is accepted.
+    connect(&engine, &RunEngine::abortAvailableChanged, m_abortAction, &QAction::setEnabled);
     connect(&engine, &RunEngine::busyChanged, this, [this](bool busy) {
         if (busy)
             QApplication::setOverrideCursor(Qt::WaitCursor);

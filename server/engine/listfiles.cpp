@@ -7,6 +7,8 @@
 
 #include <QFile>
 #include <QHash>
+#include <QSet>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -144,40 +146,104 @@ bool saveListUpdates(const QString &dataDirectory, const QString &listName, cons
     return false;
 }
 
-KeepLatestResult keepOnlyLatest(const QString &webBoxPath, const QString &listName,
-                                const QList<std::pair<QString, QString>> &keep)
+namespace {
+
+// `content` without the records whose URL is `url` (case counting); their File Locations
+// go to `files`. Every other byte stays as it is.
+QByteArray withoutRecordsOf(const QByteArray &content, const QByteArray &marker, int recordLines, const QString &url,
+                            QStringList *files)
 {
-    KeepLatestResult result;
-    if (keep.isEmpty())
-        return result;
-    FileLock lock(webBoxPath);
-    if (!lock.isLocked())
-        return result;
-    // Read with the lock already held: the WebBox reader would wait for it.
-    const ReadResult file = readFileBounded(webBoxPath);
-    if (!file.ok())
-        return result;
-    const WebBoxRead read = parseWebBox(file.content, ReaderSide::Server);
-    QList<WebBoxEntry> records = read.entries;
-    for (const auto &[url, dateTime] : keep) {
-        for (qsizetype i = 0; i < records.size();) {
-            if (records[i].url == url && records[i].dateTime != dateTime) {
-                if (QFile::exists(records[i].fileLocation) && QFile::remove(records[i].fileLocation))
-                    result.removedFiles.append(records[i].fileLocation);
-                records.removeAt(i);
-                result.removed = true;
-            } else {
-                ++i;
-            }
+    const QList<LineSpan> spans = lineSpans(content);
+    auto lineAt = [&](qsizetype i) {
+        return QByteArrayView(content).sliced(spans[i].start, spans[i].end - spans[i].start);
+    };
+    constexpr int kUrlLine = 2;
+    constexpr int kFileLine = 5;
+    QByteArray out;
+    out.reserve(content.size());
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i + recordLines < spans.size();) {
+        if (lineAt(i) != marker || valueAfterKey(lineAt(i + kUrlLine)) != url) {
+            ++i;
+            continue;
         }
+        files->append(valueAfterKey(lineAt(i + kFileLine)));
+        out += QByteArrayView(content).sliced(copied, spans[i].start - copied);
+        i += recordLines + 1;
+        copied = i < spans.size() ? spans[i].start : content.size();
     }
-    if (!result.removed)
-        return result;
-    QByteArray out = webBoxHeader(listName);
-    for (const WebBoxEntry &entry : records)
-        out += formatWebBoxRecord(entry);
-    writeFileAtomic(webBoxPath, out);
-    return result;
+    out += QByteArrayView(content).sliced(copied);
+    return out;
+}
+
+AppendResult replaceRecordsOfUrl(const QString &path, const QString &listName, WebBoxEntry entry, QStringList *deleted,
+                                 QString *error)
+{
+    const AppendOptions shape = webBoxAppendOptions(listName);
+    FileLock lock(path);
+    if (!lock.isLocked()) {
+        if (error)
+            *error = u"Cannot lock %1: %2"_s.arg(path, lock.errorString());
+        return AppendResult::Failed;
+    }
+    const auto tooLarge = [&] {
+        if (error)
+            *error = u"%1 has reached its size limit of %2 bytes"_s.arg(path).arg(shape.maxBytes);
+        return AppendResult::TooLarge;
+    };
+    const ReadResult file = readFileBounded(path, shape.maxBytes);
+    if (file.status == ReadResult::TooLarge)
+        return tooLarge();
+    if (file.status == ReadResult::Failed) {
+        if (error)
+            *error = file.error;
+        return AppendResult::Failed;
+    }
+    QByteArray content = file.content;
+    // A record cut short at the end would take the new record's lines as its own.
+    if (const qsizetype cut = cutShortRecordStart(content, shape.recordMarker, shape.recordLines); cut >= 0)
+        content.truncate(cut);
+    QStringList dropped;
+    QByteArray out = content.isEmpty()
+                         ? shape.headerIfNew
+                         : withoutRecordsOf(content, shape.recordMarker, shape.recordLines, entry.url, &dropped);
+    if (!out.endsWith('\n') && !out.endsWith('\r'))
+        out += "\r\n";
+    entry.read = false;
+    out += formatWebBoxRecord(entry);
+    if (out.size() > shape.maxBytes)
+        return tooLarge();
+    if (!writeFileAtomic(path, out, error))
+        return AppendResult::Failed;
+    // Only now that no record names them may the old pages go; a file that a remaining
+    // record still names (two records on one file, from older versions) stays.
+    QSet<QString> named;
+    for (const WebBoxEntry &e : parseWebBox(out, ReaderSide::Client).entries)
+        named.insert(e.fileLocation);
+    for (const QString &f : std::as_const(dropped)) {
+        if (f != u"*"_s && !named.contains(f) && QFile::exists(f) && QFile::remove(f))
+            deleted->append(f);
+    }
+    return AppendResult::Done;
+}
+
+} // namespace
+
+WebBoxAddition addToWebBox(const QString &webBoxPath, const QString &listName, const WebBoxEntry &entry,
+                           bool keepOnlyThis)
+{
+    WebBoxAddition added;
+    for (int attempt = 0; attempt < kFileRetries; ++attempt) {
+        added.removedFiles.clear();
+        added.result = keepOnlyThis
+                           ? replaceRecordsOfUrl(webBoxPath, listName, entry, &added.removedFiles, &added.error)
+                           : appendWebBoxRecord(webBoxPath, listName, entry, &added.error);
+        if (added.result != AppendResult::Failed)
+            break;
+        if (attempt + 1 < kFileRetries)
+            QThread::msleep(20);
+    }
+    return added;
 }
 
 } // namespace pw::server

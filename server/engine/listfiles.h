@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/urllist.h"
+#include "store/webbox.h"
 
 #include <QByteArray>
 #include <QList>
@@ -28,16 +29,19 @@ QByteArray applyListUpdates(const QByteArray &content, const QList<ListValueUpda
 bool saveListUpdates(const QString &dataDirectory, const QString &listName, const QList<UrlEntry> &loaded,
                      const QList<ListValueUpdate> &updates, QString *error = nullptr);
 
-struct KeepLatestResult
+struct WebBoxAddition
 {
-    bool removed = false;     // records were removed and the file rewritten
-    QStringList removedFiles; // page files deleted
+    AppendResult result = AppendResult::Failed;
+    QString error;
+    QStringList removedFiles; // page files of the URL's older records, deleted
 };
 
-// The keep-only-latest cleanup of a WebBox file, under its lock: for each (URL, Date/Time)
-// pair, every record of that URL (case counting) with another Date/Time goes, with its
-// page file. The file is rewritten only when something was removed.
-KeepLatestResult keepOnlyLatest(const QString &webBoxPath, const QString &listName,
-                                const QList<std::pair<QString, QString>> &keep);
+// Adds the record of an accepted page to the list's WebBox, trying again a few times as
+// the other file writers do. With `keepOnlyThis` the URL's other records (case counting)
+// leave the file in the same step, under the same lock, so no interleaving of slots can
+// leave two records of the URL; their page files are deleted only after the new file has
+// replaced the old one, so no record ever names a deleted file.
+WebBoxAddition addToWebBox(const QString &webBoxPath, const QString &listName, const WebBoxEntry &entry,
+                           bool keepOnlyThis);
 
 } // namespace pw::server

@@ -57,8 +57,11 @@ RunEngine::RunEngine(ClientLink &link, QObject *parent)
     connect(m_mailer, &ReportMailer::finished, this, [this](const QStringList &log, int) {
         for (const QString &line : log)
             logLine(line);
-        if (!m_closing)
-            finishRun();
+        setMailing(false);
+        if (m_closing)
+            return;
+        finishRun();
+        serveHeldRequests();
     });
     m_freeSpace = [] { return QStorageInfo(paths::dataHome()).bytesAvailable(); };
     m_ownSound = std::make_unique<SoundEffectPlayer>();
@@ -137,8 +140,32 @@ void RunEngine::setAcceptingWork(bool accepting)
 {
     if (m_acceptingWork == accepting)
         return;
+    const bool couldAbort = abortAvailable();
     m_acceptingWork = accepting;
     Q_EMIT acceptingWorkChanged(accepting);
+    if (abortAvailable() != couldAbort)
+        Q_EMIT abortAvailableChanged(abortAvailable());
+}
+
+void RunEngine::setMailing(bool mailing)
+{
+    if (m_mailing == mailing)
+        return;
+    const bool couldAbort = abortAvailable();
+    m_mailing = mailing;
+    if (abortAvailable() != couldAbort)
+        Q_EMIT abortAvailableChanged(abortAvailable());
+}
+
+void RunEngine::serveHeldRequests()
+{
+    const QList<HeldRequest> held = std::exchange(m_heldRequests, {});
+    for (const HeldRequest &request : held) {
+        if (request.all)
+            getall();
+        else
+            queuelist(request.name);
+    }
 }
 
 void RunEngine::setBusy(bool busy)
@@ -188,6 +215,11 @@ void RunEngine::queuelist(const QString &requested)
 
 bool RunEngine::requestList(const QString &requested, bool fromGetAll)
 {
+    if (m_mailing) {
+        // The run is still mailing its reports: the request waits for its end.
+        m_heldRequests.append(HeldRequest{false, requested});
+        return false;
+    }
     const QString name = admissibleList(requested);
     if (name.isEmpty())
         return false;
@@ -212,6 +244,8 @@ void RunEngine::afterDial(const QString &name, bool fromGetAll, bool connected)
         // Without a connection the rest of a "retrieve all" would fail the same way.
         if (fromGetAll)
             m_getAllPending.clear();
+    } else if (m_mailing) {
+        m_heldRequests.append(HeldRequest{false, name});
     } else {
         // The run may have moved on while the line was dialled: ask again.
         const QString again = admissibleList(name);
@@ -266,6 +300,10 @@ void RunEngine::queueNow(const QString &name)
 
 void RunEngine::getall()
 {
+    if (m_mailing) {
+        m_heldRequests.append(HeldRequest{true, {}}); // the known lists are taken when it is served
+        return;
+    }
     if (!m_settings.enabledun) {
         for (const QString &name : QStringList(m_knownLists))
             queuelist(name);
@@ -296,6 +334,10 @@ bool RunEngine::loadtomemory(const QString &name)
     }
     if (read.status == UrlListRead::TooLarge || read.status == UrlListRead::Failed)
         logLine(name + u' ' + read.error);
+    if (!read.damage.isEmpty()) {
+        logLine(u"%1 The URL List file \"%2\" could not be read whole (%3): %4 entries were read."_s.arg(
+            name, paths::urlListFile(dataDir, name), read.damage, QString::number(read.entries.size())));
+    }
 
     qsizetype index = -1;
     for (qsizetype i = 0; i < m_loadedLists.size(); ++i) {
@@ -308,7 +350,6 @@ bool RunEngine::loadtomemory(const QString &name)
         index = m_loadedLists.size() - 1;
     } else {
         m_loadedLists[index].reportLines.clear();
-        m_loadedLists[index].keepOneEntries.clear();
     }
     QueueEntry entry{name, read.entries};
     if (!loadedBefore) {
@@ -588,14 +629,6 @@ void RunEngine::createreport(int listIndex)
     sendToClient(link::reportUpdateBlock({when, list.name, *path}));
 }
 
-void RunEngine::keeponlylatest(TranThread &thread)
-{
-    LoadedList *list = listOf(thread);
-    if (!list || thread.webBoxLines.size() < 7)
-        return;
-    list->keepOneEntries.append({thread.webBoxLines[2], thread.webBoxLines[3]});
-}
-
 void RunEngine::updatelistentry(TranThread &thread)
 {
     thread.editUpdateLines.clear();
@@ -617,9 +650,12 @@ void RunEngine::updatelistentry(TranThread &thread)
 
 void RunEngine::sendeditupdate(TranThread &thread)
 {
-    if (thread.editUpdateLines.size() == link::kEditBodyLines && !thread.stopRequested()) {
+    LoadedList *list = listOf(thread);
+    if (list && thread.editUpdateLines.size() == link::kEditBodyLines && !thread.stopRequested()
+        && m_link.isConnected()) {
+        // Sent once the values are on disk, by the list's next save.
         const QStringList &l = thread.editUpdateLines;
-        sendToClient(link::editUpdateBlock({l[0], l[1], l[2], l[3]}));
+        list->heldBlocks.append(link::editUpdateBlock({l[0], l[1], l[2], l[3]}));
     }
     thread.editUpdateLines.clear();
 }
@@ -658,17 +694,25 @@ void RunEngine::saveListNow(int listIndex)
 {
     LoadedList &list = m_loadedLists[listIndex];
     list.sinceSave.start();
-    if (list.unsaved.isEmpty())
-        return;
-    QList<ListValueUpdate> updates;
-    updates.reserve(list.unsaved.size());
-    for (const LoadedList::PendingValues &p : list.unsaved)
-        updates.append({p.url, p.lastModified, p.size});
-    QString error;
-    const QString dataDir = dataDirectory();
-    if (!saveListUpdates(dataDir, list.name, list.entries, updates, &error))
-        logLine(list.name + u' ' + error);
-    list.unsaved.clear();
+    bool saved = true;
+    if (!list.unsaved.isEmpty()) {
+        QList<ListValueUpdate> updates;
+        updates.reserve(list.unsaved.size());
+        for (const LoadedList::PendingValues &p : list.unsaved)
+            updates.append({p.url, p.lastModified, p.size});
+        QString error;
+        const QString dataDir = dataDirectory();
+        saved = saveListUpdates(dataDir, list.name, list.entries, updates, &error);
+        if (!saved)
+            logLine(list.name + u' ' + error);
+        list.unsaved.clear();
+    }
+    // The client hears now of what is on disk; values that did not get there are not told.
+    const QList<QStringList> blocks = std::exchange(list.heldBlocks, {});
+    for (const QStringList &block : blocks) {
+        if (saved || block.value(0) != QLatin1StringView(link::kBeginEditUpdate))
+            sendToClient(block);
+    }
 }
 
 void RunEngine::saveAllLists()
@@ -679,22 +723,16 @@ void RunEngine::saveAllLists()
 
 void RunEngine::sendinboxupdate(TranThread &thread)
 {
-    if (thread.webBoxLines.size() >= link::kInboxBodyLines && !thread.stopRequested()) {
-        const QStringList &l = thread.webBoxLines;
-        sendToClient(link::inboxUpdateBlock({l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7] == u"TRUE"_s}));
-    }
-}
-
-void RunEngine::updatesavedones(TranThread &thread)
-{
-    LoadedList *list = listOf(thread);
-    if (!list || list->keepOneEntries.isEmpty())
+    if (thread.webBoxLines.size() < link::kInboxBodyLines || thread.stopRequested() || !m_link.isConnected())
         return;
-    const QString dataDir = thread.settings().dataDirectory;
-    const KeepLatestResult result =
-        keepOnlyLatest(paths::webBoxFile(dataDir, list->name), list->name, list->keepOneEntries);
-    if (result.removed)
-        list->keepOneEntries.clear();
+    const QStringList &l = thread.webBoxLines;
+    QStringList block = link::inboxUpdateBlock({l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7] == u"TRUE"_s});
+    // The record is on disk already; it waits only to follow its page's edit block.
+    LoadedList *list = listOf(thread);
+    if (list && !list->heldBlocks.isEmpty())
+        list->heldBlocks.append(std::move(block));
+    else
+        sendToClient(block);
 }
 
 void RunEngine::urlfinished(TranThread &thread)
@@ -776,9 +814,12 @@ void RunEngine::posttransfer()
 {
     if (m_closing || anySlotActive() || !m_transferActive || m_mailer->busy())
         return;
+    // The run's last values reach their files, and the client hears of them, before the
+    // mail and the end-of-run lines.
+    saveAllLists();
     if (m_settings.emailreports && m_acceptingWork && !m_settings.reportlist.isEmpty()) {
         Q_EMIT statusPanelChanged(0, u"E-Mailing Reports."_s);
-        setAcceptingWork(false); // the run is still ending: no queueing meanwhile
+        setAcceptingWork(false); // the run is still ending: requests wait for its end
         if (mailReports())
             return; // the end of the run goes on when the mail is done
     }
@@ -800,6 +841,7 @@ bool RunEngine::mailReports()
         reports.append({list.name, list.reportLines});
         list.reportLines.clear();
     }
+    setMailing(true);
     m_mailer->start({m_settings.smtpserver, m_settings.origmail, m_settings.sendmail, m_settings.emailblank}, reports,
                     Clock::currentDateTime());
     return true;
@@ -807,13 +849,13 @@ bool RunEngine::mailReports()
 
 void RunEngine::finishRun()
 {
+    saveAllLists();
     m_transferActive = false;
     setAcceptingWork(false);
     setBusy(true);
     sendToClient({link::stateLine(link::kAborting, true)});
     m_tooLongTimer.stop();
     m_slowTimer.stop();
-    saveAllLists();
 
     if (m_listReloadDue) {
         m_listReloadDue = false;

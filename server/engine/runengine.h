@@ -52,7 +52,6 @@ struct LoadedList
     // finds its entry without a scan of the whole list.
     QHash<QString, qsizetype> firstEntryOfUrl;
     QStringList reportLines;
-    QList<std::pair<QString, QString>> keepOneEntries; // (URL, Date/Time)
 
     // New Last Modified and Size values not yet written to the list's file, in order.
     struct PendingValues
@@ -62,6 +61,10 @@ struct LoadedList
         QString size;
     };
     QList<PendingValues> unsaved;
+    // Update blocks for the client that wait for those values to be on disk: the client
+    // is never told a value that a crash could still lose. Inbox blocks wait behind edit
+    // blocks so each page's blocks keep their order.
+    QList<QStringList> heldBlocks;
     QElapsedTimer sinceSave;
     bool saveScheduled = false;
 };
@@ -149,6 +152,10 @@ public:
     // State for windows.
     bool transferActive() const { return m_transferActive; }
     bool acceptingWork() const { return m_acceptingWork; }
+    // The run's reports are being mailed; requests wait until that is done.
+    bool mailing() const { return m_mailing; }
+    // Abort has something to stop: work is accepted, or the reports are being mailed.
+    bool abortAvailable() const { return m_acceptingWork || m_mailing; }
     Counters counters() const { return m_counters; }
     QString slotCaption(int slot) const { return m_slots.at(slot - 1).caption; }
     bool isSlotActive(int slot) const { return m_slots.at(slot - 1).active; }
@@ -163,12 +170,10 @@ public:
     void logaction(TranThread &thread);
     void addreportline(TranThread &thread);
     void processreports(TranThread &thread);
-    void keeponlylatest(TranThread &thread);
     void updatelistentry(TranThread &thread);
     void sendeditupdate(TranThread &thread);
     void savelist(TranThread &thread);
     void sendinboxupdate(TranThread &thread);
-    void updatesavedones(TranThread &thread);
     void urlfinished(TranThread &thread);
     const Highlighter &highlighter() const { return m_highlighter; }
 
@@ -182,6 +187,7 @@ Q_SIGNALS:
     void trayHintChanged(const QString &hint);
     void busyChanged(bool busy); // hourglass and disabled window
     void acceptingWorkChanged(bool accepting);
+    void abortAvailableChanged(bool available);
     void transferActiveChanged(bool active);
     void schedulerEnabledChanged(bool enabled);
     void actionLogged(const QString &dateTime, const QString &message);
@@ -193,6 +199,9 @@ private:
     void setCaption(int slot, const QString &caption);
     void setCounters(const Counters &counters);
     void setAcceptingWork(bool accepting);
+    void setMailing(bool mailing);
+    // Serves the requests that arrived while the reports were mailed, in their order.
+    void serveHeldRequests();
     void setBusy(bool busy);
     // The name as the known lists spell it when a request for it may be queued now: a
     // known list, work accepted, not queued already and not being fetched.
@@ -248,6 +257,13 @@ private:
     QStringList m_waitingForLine; // lists asked for while dial-up connects
     QStringList m_getAllPending;  // the rest of a "retrieve all" that waits for the line
     bool m_getAllWaiting = false;
+    bool m_mailing = false;
+    struct HeldRequest
+    {
+        bool all = false; // "retrieve all", else the list `name`
+        QString name;
+    };
+    QList<HeldRequest> m_heldRequests; // arrived while the reports were mailed
     QList<LoadedList> m_loadedLists;
     QList<QueueEntry> m_queue;
     Counters m_counters;

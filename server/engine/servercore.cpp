@@ -106,6 +106,10 @@ void ServerCore::reloadSettings()
 {
     auto store = paths::openSettings();
     m_engine->setSettings(settings::load(*store, *m_dialUp));
+    // What could be read is used; the user learns that the rest was lost.
+    if (const QString damage = settings::damage(*store); !damage.isEmpty())
+        m_engine->logLine(
+            u"ERROR The settings file \"%1\" could not be read whole (%2)."_s.arg(store->fileName(), damage));
     m_scheduler->load(m_engine->settings().schedview);
     Q_EMIT settingsReloaded();
 }

@@ -1,5 +1,6 @@
 #include "tranthread.h"
 
+#include "listfiles.h"
 #include "runengine.h"
 
 #include "store/clock.h"
@@ -200,11 +201,10 @@ void TranThread::workOnUrl()
     m_pageLines.clear();
 
     later([this] {
+        // Before the report, which forgets the thread's list.
+        m_engine.urlfinished(*this);
         if (reportDue)
             m_engine.processreports(*this);
-        if (!m_stopRequest)
-            m_engine.updatesavedones(*this);
-        m_engine.urlfinished(*this);
     });
     showStatus(u"Idle"_s);
 }
@@ -215,13 +215,23 @@ void TranThread::processpage()
     const QString folder = paths::urlListFolder(m_settings.dataDirectory, listName);
     ensureFolder(folder);
     const QDateTime now = Clock::currentDateTime();
-    m_pageFile = folder + pageName(current.url, now);
-    if (!writelines(m_pageFile, m_pageLines)) {
-        logMessage(u"There was an error while saving to file "_s + m_pageFile);
+    // Page names tell the second: a second retrieval of the URL within it gets a name of
+    // its own instead of replacing the first page.
+    const QString wanted = folder + pageName(current.url, now);
+    const std::optional<QString> written = writelinesNew(wanted, m_pageLines);
+    if (!written) {
+        logMessage(u"There was an error while saving to file "_s + wanted);
         return;
     }
+    m_pageFile = *written;
+    // A page that ends up in no WebBox record goes again.
+    auto discardPage = [this] {
+        QFile::remove(m_pageFile);
+        m_pageFile.clear();
+        webBoxLines.clear();
+    };
     if (m_stopRequest)
-        return;
+        return discardPage();
 
     const qint64 newSize = transfer.bytesReceived;
     const double fraction = wholeNumber(m_settings.sizeProtection, 0) / 100.0;
@@ -231,22 +241,20 @@ void TranThread::processpage()
         return;
     }
 
+    // The report line of an accepted page; it is counted once its record is in the WebBox.
+    const char *reportSuffix = nullptr;
     const QString &storedDate = current.storedLastModified;
     const bool dateKnown = storedDate != u"Not Available"_s && !storedDate.isEmpty() && storedDate != u"*"_s;
     const bool sizeKnown = current.storedSize != u"*"_s && !current.storedSize.isEmpty();
     if ((dateKnown && !current.sizePriority) || !sizeKnown) {
-        count("DISPMOD");
-        if (m_settings.reportsEnabled)
-            addReportLine(current.url + QString::fromLatin1(dateKnown ? kReportChangedDate : kReportNew));
+        reportSuffix = dateKnown ? kReportChangedDate : kReportNew;
     } else {
         bool whole = false;
         current.storedSize.toLongLong(&whole, 10);
         const qint64 low = whole ? oldSize - current.sizeThreshold : 0;
         const qint64 high = whole ? oldSize + current.sizeThreshold : 0;
         if (newSize > high || newSize < low) {
-            count("DISPMOD");
-            if (m_settings.reportsEnabled)
-                addReportLine(current.url + QString::fromLatin1(kReportChangedSize));
+            reportSuffix = kReportChangedSize;
         } else {
             count("DISPNCHG");
             if (m_settings.reportsEnabled && m_settings.reportUnchanged)
@@ -256,7 +264,7 @@ void TranThread::processpage()
         }
     }
     if (m_stopRequest)
-        return;
+        return discardPage();
 
     // Accepted as new or changed.
     showStatus(u"Processing "_s + current.url);
@@ -268,11 +276,6 @@ void TranThread::processpage()
                    QString::number(newSize),
                    m_pageFile,
                    current.keepOne ? u"TRUE"_s : u"FALSE"_s};
-    if (current.keepOne) {
-        if (m_stopRequest)
-            return;
-        later([this] { m_engine.keeponlylatest(*this); });
-    }
 
     if (current.highlighting || current.keywording) {
         HighlightJob job;
@@ -306,12 +309,23 @@ void TranThread::processpage()
             m_engine.highlighter()(job);
         }
     }
+    if (m_stopRequest)
+        return discardPage();
 
-    if (webBoxLines.size() >= 7) {
-        appendWebBox(
-            paths::webBoxFile(m_settings.dataDirectory, listName), listName,
-            {webBoxLines[1], webBoxLines[2], webBoxLines[4], webBoxLines[5], webBoxLines[6], webBoxLines[3], false});
+    // With KeepOne the URL's older records leave the WebBox in the same step.
+    const WebBoxAddition added = addToWebBox(
+        paths::webBoxFile(m_settings.dataDirectory, listName), listName,
+        {webBoxLines[1], webBoxLines[2], webBoxLines[4], webBoxLines[5], webBoxLines[6], webBoxLines[3], false},
+        current.keepOne);
+    if (added.result != AppendResult::Done) {
+        // A page without its record is not news: it counts as an error, and neither the
+        // list's values nor the client hear of it, so the next run tries again.
+        logMessage(u"The page could not be added to the WebBox: "_s + added.error);
+        return discardPage();
     }
+    count("DISPMOD");
+    if (m_settings.reportsEnabled)
+        addReportLine(current.url + QString::fromLatin1(reportSuffix));
     later([this] {
         // Each step is skipped once the stop request is set.
         for (auto step : {&RunEngine::updatelistentry, &RunEngine::sendeditupdate, &RunEngine::savelist,

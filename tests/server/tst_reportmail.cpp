@@ -1,5 +1,6 @@
 #include "enginefixture.h"
 #include "support/freeport.h"
+#include "support/smtpserver.h"
 
 #include "server/engine/reportmailer.h"
 
@@ -12,45 +13,6 @@ using namespace Qt::StringLiterals;
 using Response = pwtest::ScriptedHttpServer::Response;
 
 namespace {
-
-// Debian's aiosmtpd on a free loopback port, keeping every message it accepts as a file.
-class SmtpServer
-{
-public:
-    explicit SmtpServer(const QString &mode = {})
-    {
-        m_port = pwtest::freeLoopbackPort();
-        QStringList args{QStringLiteral(PW_TESTS_DIR "/support/smtpserver.py"), QString::number(m_port), m_dir.path()};
-        if (!mode.isEmpty())
-            args.append(mode);
-        m_process.start(u"/usr/bin/python3"_s, args);
-        m_ready = m_process.waitForStarted() && m_process.waitForReadyRead(15000)
-                  && m_process.readLine().trimmed() == "ready";
-    }
-    ~SmtpServer()
-    {
-        m_process.closeWriteChannel();
-        if (!m_process.waitForFinished(3000))
-            m_process.kill();
-        m_process.waitForFinished();
-    }
-    bool isReady() const { return m_ready; }
-    QString address() const { return u"127.0.0.1:%1"_s.arg(m_port); }
-    QList<QByteArray> messages() const
-    {
-        QList<QByteArray> out;
-        const QStringList files = QDir(m_dir.path()).entryList({u"*.eml"_s}, QDir::Files, QDir::Name);
-        for (const QString &f : files)
-            out.append(pwtest::readAll(m_dir.path() + u'/' + f));
-        return out;
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    quint16 m_port = 0;
-    bool m_ready = false;
-};
 
 // A run over News and Sports, one page each, with mail set up.
 struct MailFixture
@@ -114,7 +76,7 @@ class TestReportMail : public QObject
 private Q_SLOTS:
     void reportsOfTwoListsAreMailed()
     {
-        SmtpServer smtp;
+        pwtest::SmtpServer smtp;
         QVERIFY2(smtp.isReady(), "python3-aiosmtpd is installed by scripts/install-deps.sh");
         MailFixture m(smtp.address(), {u"All WebBoxes"_s}, false);
         QVERIFY(m.runAll());
@@ -149,7 +111,7 @@ private Q_SLOTS:
 
     void listsNotSelectedForReportsAreMailedToo()
     {
-        SmtpServer smtp;
+        pwtest::SmtpServer smtp;
         QVERIFY(smtp.isReady());
         MailFixture m(smtp.address(), {u"News"_s}, false);
         QVERIFY(m.runAll());
@@ -171,7 +133,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, mailBlank);
         QFETCH(int, mails);
-        SmtpServer smtp;
+        pwtest::SmtpServer smtp;
         QVERIFY(smtp.isReady());
         MailFixture m(smtp.address(), {u"All WebBoxes"_s}, mailBlank, false);
         QVERIFY(m.runAll());
@@ -192,7 +154,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, noRecipient);
         QFETCH(QString, log);
-        SmtpServer smtp;
+        pwtest::SmtpServer smtp;
         QVERIFY(smtp.isReady());
         MailFixture m(smtp.address(), {u"All WebBoxes"_s}, false);
         if (noRecipient)
@@ -219,7 +181,7 @@ private Q_SLOTS:
 
     void serverDropsAfterTheFirstMessage()
     {
-        SmtpServer smtp(u"drop-after-first"_s);
+        pwtest::SmtpServer smtp(u"drop-after-first"_s);
         QVERIFY(smtp.isReady());
         MailFixture m(smtp.address(), {u"All WebBoxes"_s}, false);
         QVERIFY(m.runAll());
@@ -230,9 +192,39 @@ private Q_SLOTS:
         QVERIFY(log[1].startsWith(u"Report mail transfer error. "_s));
     }
 
+    // Requests that come while the reports are mailed wait for the mail and are then
+    // served in their order: nothing is dropped, a scheduled start included.
+    void requestsDuringMailingAreServedAfterIt()
+    {
+        pwtest::SmtpServer smtp(u"delay=1"_s);
+        QVERIFY(smtp.isReady());
+        MailFixture m(smtp.address(), {u"All WebBoxes"_s}, false);
+        QSignalSpy finished(m.f.engine.get(), &pw::server::RunEngine::runFinished);
+        m.f.engine->getall();
+        QTRY_VERIFY(m.f.engine->mailing());
+        QVERIFY(!m.f.engine->acceptingWork());
+        QVERIFY(m.f.engine->abortAvailable());
+        // The next run is on one slot, in request order, and mails nothing.
+        m.f.settings.emailreports = false;
+        m.f.settings.numthreads = 1;
+        m.f.applySettings();
+        m.f.engine->queuelist(u"Sports"_s);
+        m.f.engine->getall();
+        QCOMPARE(finished.count(), 0);
+        QVERIFY(finished.wait(20000));
+        QCOMPARE(smtp.messages().size(), 2); // the first run's mail went out whole
+        QVERIFY(m.f.engine->transferActive());
+        QVERIFY(m.f.waitForRunEnd());
+        const QList<pwtest::ScriptedHttpServer::Request> requests = m.f.http.requests();
+        QCOMPARE(requests.size(), 4);
+        QCOMPARE(requests[2].path, QByteArray("/sports"));
+        QCOMPARE(requests[3].path, QByteArray("/news"));
+        QVERIFY(!m.f.engine->mailing());
+    }
+
     void abortWhileMailing()
     {
-        SmtpServer smtp(u"slow"_s);
+        pwtest::SmtpServer smtp(u"slow"_s);
         QVERIFY(smtp.isReady());
         MailFixture m(smtp.address(), {u"All WebBoxes"_s}, false);
         QSignalSpy finished(m.f.engine.get(), &pw::server::RunEngine::runFinished);

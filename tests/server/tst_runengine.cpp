@@ -190,14 +190,23 @@ private Q_SLOTS:
     {
         pwtest::EngineFixture f;
         pwtest::FixedClock clock(QDateTime(QDate(2026, 3, 7), QTime(21, 5, 12)));
-        f.http.setResponse("/page", page("<p>hi</p>"));
+        Response slow = page("<p>hi</p>");
+        slow.delayMs = 500;
+        f.http.setResponse("/page", slow);
         const QString url = f.http.url(u"/page"_s);
         f.makeList(u"News"_s, {pwtest::urlEntry(url)});
-        // Root may write anywhere: a directory stands where the page file goes.
-        const QString pageFile = pw::paths::urlListFolder(f.dataDir(), u"News"_s) + pw::pageName(url, clock.now());
-        QVERIFY(QDir().mkpath(pageFile));
-        QVERIFY(f.retrieve(u"News"_s));
+        f.engine->queuelist(u"News"_s);
+        QTRY_COMPARE(f.http.requests().size(), 1);
+        // Root may write anywhere: a file stands where the list's folder was. (A taken page
+        // name is no failure: the page gets a name of its own.)
+        const QString folder = pw::paths::urlListFolder(f.dataDir(), u"News"_s);
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder.chopped(1));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY(f.waitForRunEnd());
         QCOMPARE(f.engine->counters(), (Counters{1, 0, 0, 1, 0}));
+        const QString pageFile = folder + pw::pageName(url, clock.now());
         QCOMPARE(f.logMessages(), (QStringList{u"News There was an error while saving to file "_s + pageFile,
                                                u"News Transfer error/interrupted on "_s + url}));
         QVERIFY(f.webBox(u"News"_s).isEmpty());
@@ -480,8 +489,26 @@ private Q_SLOTS:
         QVERIFY(f.logMessages().isEmpty());
     }
 
+    // After every accepted retrieval of a KeepOne entry its WebBox holds one record for the
+    // URL, naming a page file that exists, whatever order the slots finish in.
+    void keepOnlyLatest_data()
+    {
+        QTest::addColumn<int>("threads");
+        QTest::addColumn<bool>("reports");
+        QTest::addColumn<int>("secondsLater");
+        QTest::newRow("one slot") << 1 << false << 60;
+        // Threads that owe the list's report used to skip the cleanup.
+        QTest::newRow("four slots, reports on") << 4 << true << 60;
+        QTest::newRow("ten slots, reports on") << 10 << true << 60;
+        // Same name for the second page: it used to replace the first one's file, which
+        // the cleanup then deleted.
+        QTest::newRow("second retrieval in the same second") << 1 << false << 0;
+    }
     void keepOnlyLatest()
     {
+        QFETCH(int, threads);
+        QFETCH(bool, reports);
+        QFETCH(int, secondsLater);
         pwtest::EngineFixture f;
         pwtest::FixedClock clock(QDateTime(QDate(2026, 3, 7), QTime(9, 0, 0)));
         int version = 0;
@@ -491,28 +518,247 @@ private Q_SLOTS:
             resp.headers.append({"Last-Modified", "v" + QByteArray::number(version)});
             return resp;
         });
-        pw::UrlEntry keep = pwtest::urlEntry(f.http.url(u"/keep"_s), u"Keep"_s);
-        keep[pw::UrlEntry::KeepOne] = u"TRUE"_s;
-        const pw::UrlEntry other = pwtest::urlEntry(f.http.url(u"/other"_s), u"Other"_s);
-        f.settings.numthreads = 1; // a fixed order of pages
+        QList<pw::UrlEntry> entries;
+        QStringList kept;
+        QStringList others;
+        for (int i = 0; i < 7; ++i) {
+            pw::UrlEntry e = pwtest::urlEntry(f.http.url(u"/page%1"_s.arg(i)), u"Page %1"_s.arg(i));
+            if (i % 2 == 0) {
+                e[pw::UrlEntry::KeepOne] = u"TRUE"_s;
+                kept.append(e[pw::UrlEntry::Url]);
+            } else {
+                others.append(e[pw::UrlEntry::Url]);
+            }
+            entries.append(e);
+        }
+        f.settings.numthreads = threads;
+        f.settings.reportscapability = reports;
+        f.settings.reportlist = {u"All WebBoxes"_s};
         f.applySettings();
-        f.makeList(u"News"_s, {keep, other});
+        f.makeList(u"News"_s, entries);
         QVERIFY(f.retrieve(u"News"_s));
         const QList<pw::WebBoxEntry> first = f.webBox(u"News"_s);
-        QCOMPARE(first.size(), 2);
+        QCOMPARE(first.size(), 7);
 
         version = 1;
-        clock.set(clock.now().addSecs(60));
+        clock.set(clock.now().addSecs(secondsLater));
         QVERIFY(f.retrieve(u"News"_s));
+        QCOMPARE(f.engine->counters(), (Counters{7, 7, 0, 0, 0}));
         const QList<pw::WebBoxEntry> second = f.webBox(u"News"_s);
+        QCOMPARE(second.size(), 7 + int(others.size()));
         QStringList urls;
-        for (const auto &e : second)
+        for (const pw::WebBoxEntry &e : second) {
             urls.append(e.url);
-        // The older record of the kept URL is gone with its page file; the others stay in order.
-        QCOMPARE(urls, (QStringList{other[pw::UrlEntry::Url], keep[pw::UrlEntry::Url], other[pw::UrlEntry::Url]}));
-        QVERIFY(!QFile::exists(first[0].fileLocation));
-        QVERIFY(QFile::exists(first[1].fileLocation));
-        QCOMPARE(pwtest::readAll(second[1].fileLocation), QByteArray("/keep version 1\r\n"));
+            QVERIFY2(QFile::exists(e.fileLocation), qPrintable(e.fileLocation));
+            if (kept.contains(e.url))
+                QCOMPARE(pwtest::readAll(e.fileLocation), QUrl(e.url).path().toUtf8() + " version 1\r\n");
+        }
+        for (const QString &url : kept)
+            QCOMPARE(urls.count(url), 1);
+        for (const QString &url : others)
+            QCOMPARE(urls.count(url), 2);
+        // The older pages of the kept URLs are gone, those of the others stay.
+        for (const pw::WebBoxEntry &e : first) {
+            if (kept.contains(e.url))
+                QVERIFY(!QFile::exists(e.fileLocation));
+            else
+                QCOMPARE(pwtest::readAll(e.fileLocation), QUrl(e.url).path().toUtf8() + " version 0\r\n");
+        }
+        if (threads == 1) // records of other URLs keep their order
+            QCOMPARE(urls.mid(0, others.size()), others);
+    }
+
+    // Two retrievals of one URL within a second: each page keeps a file of its own.
+    void sameSecondRetrievalsKeepTheirPages_data()
+    {
+        QTest::addColumn<bool>("twiceInOneList");
+        QTest::newRow("two runs") << false;
+        QTest::newRow("the URL twice in one list, two slots") << true;
+    }
+    void sameSecondRetrievalsKeepTheirPages()
+    {
+        QFETCH(bool, twiceInOneList);
+        pwtest::EngineFixture f;
+        pwtest::FixedClock clock(QDateTime(QDate(2026, 3, 7), QTime(21, 5, 12)));
+        int version = 0;
+        f.http.setHandler([&version](const pwtest::ScriptedHttpServer::Request &) {
+            Response resp =
+                page("<p>version " + QByteArray::number(version) + "</p>", "v" + QByteArray::number(version));
+            resp.delayMs = 100; // both slots are busy at once
+            return resp;
+        });
+        const QString url = f.http.url(u"/p"_s);
+        f.settings.numthreads = 2;
+        f.applySettings();
+        f.makeList(u"News"_s,
+                   twiceInOneList ? QList{pwtest::urlEntry(url), pwtest::urlEntry(url)} : QList{pwtest::urlEntry(url)});
+        QVERIFY(f.retrieve(u"News"_s));
+        if (!twiceInOneList) {
+            version = 1;
+            QVERIFY(f.retrieve(u"News"_s));
+        }
+        const QList<pw::WebBoxEntry> box = f.webBox(u"News"_s);
+        QCOMPARE(box.size(), 2);
+        const QString name = pw::paths::urlListFolder(f.dataDir(), u"News"_s) + pw::pageName(url, clock.now());
+        QCOMPARE(QSet<QString>({box[0].fileLocation, box[1].fileLocation}), QSet<QString>({name, name + u"_2"_s}));
+        if (!twiceInOneList) {
+            QCOMPARE(pwtest::readAll(box[0].fileLocation), QByteArray("<p>version 0</p>\r\n"));
+            QCOMPARE(pwtest::readAll(box[1].fileLocation), QByteArray("<p>version 1</p>\r\n"));
+        }
+    }
+
+    // A page whose record cannot be written to the WebBox is not news: it counts as an
+    // error with a line naming the list and the reason, the list keeps its values, and the
+    // client hears nothing of it.
+    void webBoxThatCannotBeWritten_data()
+    {
+        QTest::addColumn<QString>("obstacle");
+        QTest::addColumn<bool>("keepOne");
+        QTest::addColumn<QString>("reason");
+        for (const bool keepOne : {false, true}) {
+            const char *suffix = keepOne ? ", KeepOne" : "";
+            QTest::addRow("lock held by another process%s", suffix)
+                << u"lock"_s << keepOne << u"the file is locked by another program"_s;
+            QTest::addRow("a folder where the file should be%s", suffix) << u"folder"_s << keepOne << QString();
+            QTest::addRow("at its size limit%s", suffix) << u"full"_s << keepOne << u"size limit"_s;
+        }
+    }
+    void webBoxThatCannotBeWritten()
+    {
+        QFETCH(QString, obstacle);
+        QFETCH(bool, keepOne);
+        QFETCH(QString, reason);
+        pwtest::EngineFixture f;
+        f.http.setResponse("/p", page("<p>news</p>", kLastModified));
+        const QString url = f.http.url(u"/p"_s);
+        pw::UrlEntry e = pwtest::urlEntry(url);
+        e[pw::UrlEntry::KeepOne] = keepOne ? u"TRUE"_s : u"FALSE"_s;
+        f.makeList(u"News"_s, {e});
+        const QString webBox = pw::paths::webBoxFile(f.dataDir(), u"News"_s);
+
+        QProcess holder;
+        auto release = qScopeGuard([&holder] {
+            holder.kill();
+            holder.waitForFinished();
+            pw::FileLock::setDefaultTimeout(5000);
+        });
+        if (obstacle == u"lock"_s) {
+            // The client holds the lock, as another program would, past the lock wait.
+            pw::FileLock::setDefaultTimeout(100);
+            holder.start(u"flock"_s, {webBox + u".lock"_s, u"-c"_s, u"echo locked; exec sleep 60"_s});
+            QVERIFY2(holder.waitForReadyRead(5000), "flock from util-linux holds the lock");
+            QCOMPARE(holder.readLine().trimmed(), QByteArray("locked"));
+        } else if (obstacle == u"folder"_s) {
+            QVERIFY(QDir().mkpath(webBox));
+        } else {
+            // Readers refuse bigger files: the file must not grow past the limit. A sparse
+            // file ending in a record; just below the limit for an append, above it for
+            // KeepOne's rewrite, which reads the file first.
+            QFile file(webBox);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(pw::webBoxHeader(u"News"_s));
+            QVERIFY(file.resize(pw::kMaxDataFileBytes - (keepOne ? 0 : 300)));
+            QVERIFY(file.seek(file.size()));
+            file.write("\r\n"
+                       + pw::formatWebBoxRecord({u"Old"_s, u"http://old/"_s, u"*"_s, u"1"_s, u"/nowhere"_s,
+                                                 u"3/7/2026 9:05:12 PM"_s, false}));
+        }
+        const qint64 before = QFileInfo(webBox).size();
+        QVERIFY(f.retrieve(u"News"_s));
+
+        QCOMPARE(f.engine->counters(), (Counters{1, 0, 0, 1, 0}));
+        const QStringList log = f.logMessages();
+        QCOMPARE(log.size(), 2);
+        QVERIFY2(log[0].startsWith(u"News The page could not be added to the WebBox: "_s), qPrintable(log[0]));
+        QVERIFY2(log[0].contains(webBox) && log[0].contains(reason), qPrintable(log[0]));
+        QCOMPARE(log[1], u"News Transfer error/interrupted on "_s + url);
+        QVERIFY(!f.link.lines.contains(u"BEGININBOXUPDATE"_s));
+        QVERIFY(!f.link.lines.contains(u"BEGINEDITUPDATE"_s));
+        // The next run tries again: the list keeps its values and no page file stays.
+        QCOMPARE(f.listFile(u"News"_s).value(0), e);
+        QVERIFY(pageFiles(pw::paths::urlListFolder(f.dataDir(), u"News"_s)).isEmpty());
+        if (QFileInfo(webBox).isFile())
+            QCOMPARE(QFileInfo(webBox).size(), before);
+    }
+
+    // Whatever the client is told about a list's values is on disk already: each edit
+    // update waits for the coalesced write of the list, and each page's inbox update
+    // follows its edit update.
+    void editUpdatesAreSentOnceOnDisk()
+    {
+        pwtest::EngineFixture f;
+        f.engine->setListSaveInterval(3600 * 1000);
+        f.http.setHandler([](const pwtest::ScriptedHttpServer::Request &r) {
+            return page("<p>" + r.path + "</p>", "Date of " + r.path);
+        });
+        QList<pw::UrlEntry> entries;
+        for (int i = 0; i < 30; ++i)
+            entries.append(pwtest::urlEntry(f.http.url(u"/p%1"_s.arg(i))));
+        f.settings.numthreads = 4;
+        f.applySettings();
+        f.makeList(u"News"_s, entries);
+        QStringList notOnDisk;
+        QStringList told;
+        f.link.onSend = [&](const QStringList &block) {
+            if (block.value(0) == u"BEGININBOXUPDATE"_s && !told.contains(block.value(3)))
+                notOnDisk.append(u"inbox before edit: "_s + block.value(3));
+            if (block.value(0) != u"BEGINEDITUPDATE"_s)
+                return;
+            told.append(block.value(2));
+            for (const pw::UrlEntry &e : f.listFile(u"News"_s)) {
+                if (e[pw::UrlEntry::Url] == block.value(2)
+                    && (e[pw::UrlEntry::LastModified] != block.value(3) || e[pw::UrlEntry::Size] != block.value(4)))
+                    notOnDisk.append(block.value(2));
+            }
+        };
+        QVERIFY(f.retrieve(u"News"_s));
+        QCOMPARE(notOnDisk, QStringList());
+        QCOMPARE(told.size(), 30);
+        QCOMPARE(f.link.count(u"BEGININBOXUPDATE"_s), 30);
+    }
+
+    // A list file that cannot be read whole runs what could be read, with a line saying so.
+    void damagedListIsLogged_data()
+    {
+        QTest::addColumn<QByteArray>("damage"); // "cut" or "binary"
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("entriesRead");
+        QTest::newRow("cut short in an entry") << QByteArray("cut") << u"it ends in the middle of an entry"_s << 2;
+        QTest::newRow("binary") << QByteArray("binary") << u"it holds binary data"_s << 0;
+        QTest::newRow("binary lines among the entries")
+            << QByteArray("binary inside") << u"it holds binary data"_s << 3;
+    }
+    void damagedListIsLogged()
+    {
+        QFETCH(QByteArray, damage);
+        QFETCH(QString, reason);
+        QFETCH(int, entriesRead);
+        pwtest::EngineFixture f;
+        f.http.setHandler([](const pwtest::ScriptedHttpServer::Request &r) { return page(r.path); });
+        QList<pw::UrlEntry> entries;
+        for (int i = 0; i < 3; ++i)
+            entries.append(pwtest::urlEntry(f.http.url(u"/p%1"_s.arg(i))));
+        f.makeList(u"News"_s, entries);
+        const QString path = pw::paths::urlListFile(f.dataDir(), u"News"_s);
+        QByteArray bytes = pwtest::readAll(path);
+        if (damage == "cut")
+            bytes.chop(40);
+        else if (damage == "binary")
+            bytes = QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x10", 20) + QByteArray(300, '\xfe');
+        else
+            bytes.insert(bytes.indexOf("[ENTRY]"), QByteArray("\x7f"
+                                                              "ELF\x02\x01\x01\0\0\0\r\n",
+                                                              12));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        f.engine->queuelist(u"News"_s);
+        QVERIFY(f.waitForRunEnd());
+        QCOMPARE(f.engine->counters().completed, entriesRead);
+        QCOMPARE(f.logMessages().value(0),
+                 u"News The URL List file \"%1\" could not be read whole (%2): %3 entries were read."_s.arg(
+                     path, reason, QString::number(entriesRead)));
     }
 
     void abortDuringTransfers()

@@ -1,4 +1,5 @@
 #include "enginefixture.h"
+#include "support/smtpserver.h"
 
 #include "gui/helpwindow.h"
 #include "gui/prompt.h"
@@ -177,6 +178,85 @@ private Q_SLOTS:
         WindowFixture f;
         f.window->abort();
         QCOMPARE(pw::gui::Prompt::shown(), QStringList{u"No transfers are currently active."_s});
+    }
+
+    // Abort stays usable while the reports are mailed, and cancels the mailing.
+    void abortCancelsAReportMailing()
+    {
+        pwtest::SmtpServer smtp(u"slow"_s);
+        QVERIFY2(smtp.isReady(), "python3-aiosmtpd is installed by scripts/install-deps.sh");
+        WindowFixture f(u"On"_s, 1);
+        f.http.setHandler([](const pwtest::ScriptedHttpServer::Request &) {
+            Response fast;
+            fast.body = "<p>fast</p>";
+            return fast;
+        });
+        {
+            auto store = pw::paths::openSettings();
+            store->setValue(u"Defaults/Reporting"_s, u"On"_s);
+            store->setValue(u"Defaults/E-Mail Reports"_s, u"On"_s);
+            store->setValue(u"Defaults/SMTP Server"_s, smtp.address());
+            store->setValue(u"Defaults/Mail-Originator"_s, u"watcher@example.org"_s);
+            store->setValue(u"Defaults/Mail-Receipt"_s, u"reader@example.org"_s);
+            pw::settings::writeList(*store, u"Reports"_s, {u"All WebBoxes"_s});
+        }
+        f.core->reloadSettings();
+        auto *abort = f.window->findChild<QAction *>(u"abortbtn"_s);
+        QVERIFY(abort);
+        pw::server::RunEngine &engine = f.core->engine();
+        QSignalSpy finished(&engine, &pw::server::RunEngine::runFinished);
+        engine.queuelist(u"News"_s);
+        QTRY_VERIFY(engine.mailing());
+        QVERIFY(abort->isEnabled());
+        QVERIFY(!f.window->findChild<QAction *>(u"queuebtn"_s)->isEnabled());
+        abort->trigger();
+        QVERIFY(finished.wait(10000)); // not the minute the server takes
+        QVERIFY(pw::gui::Prompt::shown().isEmpty());
+        QVERIFY(smtp.messages().isEmpty());
+        QVERIFY(abort->isEnabled());
+    }
+
+    // A settings file that cannot be read whole is named in the log; what could be read is
+    // used.
+    void damagedSettingsAreLogged_data()
+    {
+        QTest::addColumn<QByteArray>("damage");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("whole") << QByteArray() << QString();
+        QTest::newRow("cut short") << QByteArray("cut") << u"it is cut short"_s;
+        QTest::newRow("binary") << QByteArray("binary") << u"it holds binary data"_s;
+        QTest::newRow("a list shorter than its count")
+            << QByteArray("count") << u"the list \"WebBoxes\" has fewer items than its count"_s;
+    }
+    void damagedSettingsAreLogged()
+    {
+        QFETCH(QByteArray, damage);
+        QFETCH(QString, reason);
+        pwtest::TestHome home;
+        const QString path = pw::paths::settingsFile();
+        {
+            auto store = pw::paths::openSettings();
+            pw::saveWebBoxesList(*store, {u"News"_s, u"Sports"_s});
+            store->setValue(u"Defaults/Threads"_s, u"3"_s);
+        }
+        QByteArray bytes = pwtest::readAll(path);
+        if (damage == "cut")
+            bytes.chop(3);
+        else if (damage == "binary")
+            bytes.append(QByteArray("\0\x01\x02\xff\n", 5));
+        else if (damage == "count")
+            bytes.replace("Count=2", "Count=30");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        pw::server::ServerCore core;
+        core.start(0);
+        QStringList logged;
+        for (const pw::LogEntry &e : pw::loadLog(pw::paths::logFile()).entries)
+            logged.append(e.message);
+        const QString line = u"ERROR The settings file \"%1\" could not be read whole (%2)."_s.arg(path, reason);
+        QCOMPARE(logged, reason.isEmpty() ? QStringList() : QStringList{line});
     }
 
     void clientThatCannotBeFound()

@@ -247,6 +247,67 @@ private Q_SLOTS:
         QVERIFY(pw::FileLock(path, 0).isLocked());
     }
 
+    // Readers refuse files over their limit, so an append never grows a file past it.
+    void appendStopsAtTheSizeLimit_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<int>("result");
+        QTest::newRow("fits") << QByteArray("0123456789") << int(pw::AppendResult::Done);
+        QTest::newRow("would pass the limit") << QByteArray("0123456789X") << int(pw::AppendResult::TooLarge);
+    }
+    void appendStopsAtTheSizeLimit()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(int, result);
+        const QByteArray content(90, 'x');
+        const QString path = m_home->writeFile(u"file"_s, content + "\r\n"); // 92 bytes
+        pw::AppendOptions options;
+        options.maxBytes = 102;
+        QString error;
+        QCOMPARE(int(pw::appendRecord(path, record, options, &error)), result);
+        if (result == int(pw::AppendResult::Done)) {
+            QCOMPARE(pwtest::readAll(path), content + "\r\n" + record);
+        } else {
+            QCOMPARE(pwtest::readAll(path), content + "\r\n");
+            QVERIFY2(error.contains(path) && error.contains(u"size limit"_s), qPrintable(error));
+        }
+    }
+
+    // A new file never replaces one: the same name again gets "_2", "_3", also when many
+    // writers ask for it at once.
+    void writelinesNewNeverReplaces()
+    {
+        const QString path = m_home->path(u"page"_s);
+        QCOMPARE(pw::writelinesNew(path, {"first"}), path);
+        QCOMPARE(pw::writelinesNew(path, {"second"}), path + u"_2"_s);
+        QCOMPARE(pw::writelinesNew(path, {"third"}), path + u"_3"_s);
+        QCOMPARE(pwtest::readAll(path), QByteArray("first\r\n"));
+        QCOMPARE(pwtest::readAll(path + u"_2"_s), QByteArray("second\r\n"));
+
+        const QString shared = m_home->path(u"shared"_s);
+        constexpr int kWriters = 8;
+        QStringList written[kWriters];
+        std::vector<std::thread> writers;
+        for (int w = 0; w < kWriters; ++w) {
+            writers.emplace_back([&written, shared, w] {
+                for (int i = 0; i < 20; ++i)
+                    written[w].append(pw::writelinesNew(shared, {QByteArray::number(w * 100 + i)}).value_or(QString()));
+            });
+        }
+        for (std::thread &t : writers)
+            t.join();
+        QSet<QString> names;
+        for (int w = 0; w < kWriters; ++w) {
+            for (int i = 0; i < 20; ++i) {
+                names.insert(written[w][i]);
+                QCOMPARE(pwtest::readAll(written[w][i]), QByteArray::number(w * 100 + i) + "\r\n");
+            }
+        }
+        QCOMPARE(names.size(), kWriters * 20);
+        // Nothing but the pages: no temporary file stays behind.
+        QCOMPARE(QDir(m_home->path()).entryList(QDir::Files | QDir::Hidden).size(), 3 + kWriters * 20);
+    }
+
     void snapshotTellsWhatWasAppended()
     {
         const QByteArray before = "header\r\n";

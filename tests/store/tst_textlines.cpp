@@ -51,6 +51,36 @@ private Q_SLOTS:
         QCOMPARE(pw::splitBodyLines(body), lines);
     }
 
+    // Records of a marker line and two more: where a record cut short by the end begins.
+    void cutShortRecordStart_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<int>("start"); // -1: whole records
+        QTest::addColumn<bool>("needMore");
+        const QByteArray whole = "head\r\n[R]\r\na\r\nb\r\n";
+        QTest::newRow("whole records") << whole << true << -1 << false;
+        QTest::newRow("empty") << QByteArray() << true << -1 << false;
+        QTest::newRow("marker alone") << whole + "[R]\r\n" << true << int(whole.size()) << false;
+        QTest::newRow("one line short") << whole + "[R]\r\na\r\n" << true << int(whole.size()) << false;
+        QTest::newRow("last line without its end") << whole + "[R]\r\na\r\nb" << true << -1 << false;
+        QTest::newRow("cut in its last line") << whole + "[R]\r\na" << true << int(whole.size()) << false;
+        QTest::newRow("two cut records") << whole + "[R]\n[R]\n" << true << int(whole.size()) << false;
+        QTest::newRow("cut inside the marker") << whole + "[R" << true << -1 << false;
+        QTest::newRow("a tail with enough lines") << QByteArray("x]\n[R]\na\n") << false << 3 << false;
+        QTest::newRow("a tail too short to tell") << QByteArray("R]\na\n") << false << -1 << true;
+    }
+    void cutShortRecordStart()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, atStart);
+        QFETCH(int, start);
+        QFETCH(bool, needMore);
+        bool more = !needMore;
+        QCOMPARE(pw::cutShortRecordStart(text, "[R]", 2, atStart, &more), qsizetype(start));
+        QCOMPARE(more, needMore);
+    }
+
     void joinCrLf()
     {
         QCOMPARE(pw::joinCrLf({"a", "", "b"}), QByteArray("a\r\n\r\nb\r\n"));

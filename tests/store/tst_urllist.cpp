@@ -57,34 +57,46 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("serverUrls");
         QTest::addColumn<QStringList>("clientUrls");
         QTest::addColumn<int>("serverStatus");
+        QTest::addColumn<QString>("damage"); // why the file cannot be read whole, if so
 
         const QStringList ab{u"http://a/"_s, u"http://b/"_s};
         QTest::newRow("normal") << kHeader + record("A", "http://a/") + record("B", "http://b/") << ab << ab
-                                << int(pw::UrlListRead::Ok);
+                                << int(pw::UrlListRead::Ok) << QString();
         QTest::newRow("no header") << record("A", "http://a/") + record("B", "http://b/") << ab << ab
-                                   << int(pw::UrlListRead::Ok);
+                                   << int(pw::UrlListRead::Ok) << QString();
         QTest::newRow("other header") << "junk\r\nmore junk\r\n" + record("A", "http://a/") + record("B", "http://b/")
-                                      << ab << ab << int(pw::UrlListRead::Ok);
-        QTest::newRow("LF and CR line ends")
-            << record("A", "http://a/", "\n") + record("B", "http://b/", "\r") << ab << ab << int(pw::UrlListRead::Ok);
+                                      << ab << ab << int(pw::UrlListRead::Ok) << QString();
+        QTest::newRow("LF and CR line ends") << record("A", "http://a/", "\n") + record("B", "http://b/", "\r") << ab
+                                             << ab << int(pw::UrlListRead::Ok) << QString();
 
         QByteArray misspelled = record("A", "http://a/");
         misspelled.replace("URL=", "ULR=").replace("Size=", "Sise=");
         QTest::newRow("misspelled keys") << misspelled << QStringList{u"http://a/"_s} << QStringList{u"http://a/"_s}
-                                         << int(pw::UrlListRead::Ok);
+                                         << int(pw::UrlListRead::Ok) << QString();
 
         QByteArray cutShort = record("B", "http://b/");
         cutShort.chop(QByteArray("SizeThreshold=500\r\n").size());
         QTest::newRow("seventeen lines at the end")
             << record("A", "http://a/") + cutShort << QStringList{u"http://a/"_s} << QStringList{u"http://a/"_s}
-            << int(pw::UrlListRead::Ok);
+            << int(pw::UrlListRead::Ok) << u"it ends in the middle of an entry"_s;
 
         const QByteArray dead = record("A", "http://a/") + record("Dead", "*") + record("B", "http://b/");
-        QTest::newRow("dead record") << dead << QStringList{u"http://a/"_s} << ab << int(pw::UrlListRead::DeadRecord);
+        QTest::newRow("dead record") << dead << QStringList{u"http://a/"_s} << ab << int(pw::UrlListRead::DeadRecord)
+                                     << QString();
 
-        QTest::newRow("empty file") << QByteArray() << QStringList() << QStringList() << int(pw::UrlListRead::Ok);
+        QTest::newRow("last line without its end")
+            << record("A", "http://a/").chopped(2) << QStringList{u"http://a/"_s} << QStringList{u"http://a/"_s}
+            << int(pw::UrlListRead::Ok) << u"it ends in the middle of an entry"_s;
+        QTest::newRow("lines of no entry between entries")
+            << kHeader + record("A", "http://a/") + "[ENTRX]\r\nDescription=lost\r\n" + record("B", "http://b/") << ab
+            << ab << int(pw::UrlListRead::Ok) << u"it holds lines that belong to no entry"_s;
+        QTest::newRow("empty lines between entries")
+            << kHeader + record("A", "http://a/") + "\r\n\r\n" + record("B", "http://b/") << ab << ab
+            << int(pw::UrlListRead::Ok) << QString();
+        QTest::newRow("empty file") << QByteArray() << QStringList() << QStringList() << int(pw::UrlListRead::Ok)
+                                    << QString();
         QTest::newRow("binary junk") << QByteArray("\0\xff\xfe[ENTRY\r\n\x01\x02", 14) << QStringList() << QStringList()
-                                     << int(pw::UrlListRead::Ok);
+                                     << int(pw::UrlListRead::Ok) << u"it holds binary data"_s;
     }
     void readsRecords()
     {
@@ -92,12 +104,14 @@ private Q_SLOTS:
         QFETCH(QStringList, serverUrls);
         QFETCH(QStringList, clientUrls);
         QFETCH(int, serverStatus);
+        QFETCH(QString, damage);
         const pw::UrlListRead server = pw::parseUrlList(file, pw::ReaderSide::Server);
         const pw::UrlListRead client = pw::parseUrlList(file, pw::ReaderSide::Client);
         QCOMPARE(int(server.status), serverStatus);
         QCOMPARE(urls(server.entries), serverUrls);
         QCOMPARE(urls(client.entries), clientUrls);
         QCOMPARE(int(client.status), int(pw::UrlListRead::Ok));
+        QCOMPARE(client.damage, damage);
     }
 
     void overlappingRecord()

@@ -130,6 +130,42 @@ private Q_SLOTS:
                  (QStringList{u"http://a/"_s, u"http://host/1"_s}));
     }
 
+    // A record cut short at the end of the file (a crash, a full disk) must not swallow the
+    // next record's lines: the append drops it and the new record stands on its own.
+    void appendAfterACutShortRecord_data()
+    {
+        QTest::addColumn<QByteArray>("damagedEnd");
+        QTest::addColumn<bool>("withRecordBefore");
+        QTest::newRow("after the marker") << QByteArray("[URL]\r\n") << true;
+        QTest::newRow("after three lines") << QByteArray("[URL]\r\nDescription=D\r\nURL=http://x/\r\n") << true;
+        QTest::newRow("inside the sixth line")
+            << QByteArray("[URL]\r\nDescription=D\r\nURL=http://x/\r\nLast Modified=*\r\nSize=1\r\nFile "
+                          "Location=/w/x\r\nDate/Time=3/7/19")
+            << true;
+        QTest::newRow("two cut records") << QByteArray("[URL]\r\nDescription=1\r\n[URL]\r\nDescription=2\r\n") << true;
+        QTest::newRow("inside the marker") << QByteArray("[UR") << true;
+        QTest::newRow("a file of one cut record") << QByteArray("[URL]\r\nDescription=D\r\n") << false;
+    }
+    void appendAfterACutShortRecord()
+    {
+        QFETCH(QByteArray, damagedEnd);
+        QFETCH(bool, withRecordBefore);
+        pwtest::TestHome home;
+        const QByteArray before = withRecordBefore ? "header\r\n" + record("http://a/") : QByteArray();
+        const QString path = home.writeFile(u"News.wbx"_s, before + damagedEnd);
+        QVERIFY(pw::appendWebBox(path, u"News"_s, entry(1)));
+        const QStringList expected =
+            withRecordBefore ? QStringList{u"http://a/"_s, u"http://host/1"_s} : QStringList{u"http://host/1"_s};
+        for (const pw::ReaderSide side : {pw::ReaderSide::Server, pw::ReaderSide::Client}) {
+            const pw::WebBoxRead read = pw::readWebBox(path, side);
+            QCOMPARE(urls(read.entries), expected);
+            QCOMPARE(read.entries.last(), entry(1));
+            QVERIFY(!read.truncated);
+            QCOMPARE(read.deadRecords, 0);
+        }
+        QVERIFY(pwtest::readAll(path).endsWith(pw::formatWebBoxRecord(entry(1))));
+    }
+
     void rewriteKeepsOrderAndReadMarks()
     {
         pwtest::TestHome home;

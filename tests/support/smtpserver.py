@@ -2,10 +2,10 @@
 """A real SMTP server for tests: aiosmtpd on 127.0.0.1, storing each message it accepts
 as a file in a folder.
 
-usage: smtpserver.py PORT FOLDER [drop-after-first|slow]
+usage: smtpserver.py PORT FOLDER [drop-after-first|slow|delay=SECONDS]
 
 With "drop-after-first" it closes the connection when a second message starts; with
-"slow" it takes a minute to accept each message.
+"slow" it takes a minute to accept each message, with "delay=SECONDS" that long.
 Prints "ready" once it listens.
 """
 import asyncio
@@ -19,7 +19,9 @@ class Store:
     def __init__(self, folder, mode):
         self.folder = folder
         self.drop_after_first = mode == "drop-after-first"
-        self.slow = mode == "slow"
+        self.delay = 60 if mode == "slow" else 0
+        if mode.startswith("delay="):
+            self.delay = float(mode[len("delay="):])
         self.count = 0
 
     async def handle_MAIL(self, server, session, envelope, address, mail_options):
@@ -30,8 +32,8 @@ class Store:
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
-        if self.slow:
-            await asyncio.sleep(60)
+        if self.delay:
+            await asyncio.sleep(self.delay)
         self.count += 1
         path = os.path.join(self.folder, "%03d.eml" % self.count)
         with open(path + ".part", "wb") as out:
