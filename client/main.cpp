@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QTextStream>
+#include <QTimer>
 
 #include <malloc.h>
 
@@ -24,6 +25,9 @@ int main(int argc, char *argv[])
     pw::gui::CommandLine commandLine(
         u"pagewarden"_s, u"Pagewarden, the web page change monitor: keeps URL Lists in a folder tree and shows the "
                          "new and changed pages that the server wardserv files in their WebBoxes."_s);
+    const QCommandLineOption webBox(u"webbox"_s, u"Open the WebBox of this URL List once the window is up."_s,
+                                    u"name"_s);
+    commandLine.addOption(webBox);
     if (const std::optional<int> status = commandLine.parse(argc, argv))
         return *status;
 
@@ -43,7 +47,7 @@ int main(int argc, char *argv[])
 
     pw::gui::SingleInstance instance(u"pagewarden"_s);
     if (!instance.becomePrimary()) {
-        pw::gui::SingleInstance::sendRestore(u"pagewarden"_s);
+        pw::gui::SingleInstance::sendRestore(u"pagewarden"_s, commandLine.value(webBox));
         return 0;
     }
 
@@ -56,6 +60,13 @@ int main(int argc, char *argv[])
     pw::client::MainWindow *window = client.mainWindow();
     QObject::connect(&instance, &pw::gui::SingleInstance::restoreRequested, window,
                      &pw::client::MainWindow::restoreFromMinimized);
+    QObject::connect(&instance, &pw::gui::SingleInstance::openWebBoxRequested, window,
+                     &pw::client::MainWindow::showWebBoxOnRequest);
+    if (commandLine.isSet(webBox)) {
+        // After the windows of the last session are back, so this one ends up in front.
+        QTimer::singleShot(0, window,
+                           [window, name = commandLine.value(webBox)] { window->showWebBoxOnRequest(name); });
+    }
     QObject::connect(&termination, &pw::gui::TerminationSignals::terminationRequested, window, &QWidget::close);
     return QApplication::exec();
 }

@@ -29,6 +29,7 @@ public:
     std::optional<int> parse(int argc, char **argv);
 
     bool isSet(const QCommandLineOption &option) const { return m_parser.isSet(option); }
+    QString value(const QCommandLineOption &option) const { return m_parser.value(option); }
 
     // What --help shows below the options: where this installation's resources, the data
     // and the settings are.

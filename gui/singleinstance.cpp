@@ -15,6 +15,8 @@ namespace pw::gui {
 
 namespace {
 
+constexpr QByteArrayView kOpenWebBox = "OPENWEBBOX ";
+
 // The user's own runtime folder ($XDG_RUNTIME_DIR), never a folder every user can write.
 QString runtimeDir()
 {
@@ -54,8 +56,11 @@ SingleInstance::SingleInstance(const QString &program, QObject *parent)
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
                 while (socket->canReadLine()) {
-                    if (socket->readLine().trimmed() == "3024")
+                    const QByteArray line = socket->readLine(4096).trimmed();
+                    if (line == "3024")
                         Q_EMIT restoreRequested();
+                    else if (line.startsWith(kOpenWebBox) && line.size() > kOpenWebBox.size())
+                        Q_EMIT openWebBoxRequested(QString::fromUtf8(line.sliced(kOpenWebBox.size())).trimmed());
                 }
             });
         }
@@ -79,13 +84,16 @@ bool SingleInstance::becomePrimary()
     return true;
 }
 
-bool SingleInstance::sendRestore(const QString &program)
+bool SingleInstance::sendRestore(const QString &program, const QString &webBox)
 {
     QLocalSocket socket;
     socket.connectToServer(socketName(key(program)));
     if (!socket.waitForConnected(2000))
         return false;
-    socket.write("3024\n");
+    QByteArray message = "3024\n";
+    if (!webBox.isEmpty())
+        message += kOpenWebBox.toByteArray() + webBox.simplified().toUtf8() + '\n';
+    socket.write(message);
     const bool ok = socket.waitForBytesWritten(2000);
     socket.disconnectFromServer();
     return ok;

@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite libqt6opengl6-dev
   libgl-dev libcurl4-openssl-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth
+  xvfb xauth dbus-daemon
   desktop-file-utils appstream file
   nginx-light tinyproxy curl openssl python3-aiosmtpd
 )

@@ -6,6 +6,7 @@
 #include "gui/singleinstance.h"
 #include "gui/terminationsignals.h"
 #include "server/app/mainwindow.h"
+#include "server/engine/runnotifier.h"
 #include "server/engine/servercore.h"
 #include "store/paths.h"
 
@@ -41,17 +42,24 @@ int main(int argc, char *argv[])
 
     pw::gui::SingleInstance instance(u"wardserv"_s);
     if (!instance.becomePrimary()) {
-        // Another server runs for these settings: bring it forward and end.
-        pw::gui::SingleInstance::sendRestore(u"wardserv"_s);
+        // Another server runs for these settings: bring it forward and end. A start meant
+        // to stay out of sight (login, the client) has nothing to bring forward.
+        if (!commandLine.isSet(minimized))
+            pw::gui::SingleInstance::sendRestore(u"wardserv"_s);
         return 0;
     }
 
     std::unique_ptr<pw::server::ServerCore> core;
     std::unique_ptr<pw::server::MainWindow> window;
+    std::unique_ptr<pw::server::RunNotifier> notifier;
     try {
         core = std::make_unique<pw::server::ServerCore>();
         pw::gui::Prompt::setLogger([&core](const QString &text) { core->engine().logLine(text); });
         window = std::make_unique<pw::server::MainWindow>(*core);
+        notifier = std::make_unique<pw::server::RunNotifier>(core->engine());
+        pw::server::MainWindow *w = window.get();
+        notifier->setClientActivator([w](const QString &list) { w->activateClientWith(list); });
+        notifier->setFallback([w](const QString &summary) { w->showNewsBalloon(summary); });
         core->start(pw::paths::linkPort());
         QObject::connect(&instance, &pw::gui::SingleInstance::restoreRequested, window.get(),
                          &pw::server::MainWindow::restore);

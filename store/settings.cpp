@@ -267,6 +267,7 @@ Settings load(QSettings &store, const PhoneBook &phoneBook)
         GroupScope group(store, kDefaults);
         s.placeintray = readFlag(store, settings::kTrayClose, FlagTest::IsOn, kOn);
         s.systemtray = readFlag(store, u"System Tray"_s, FlagTest::IsOn, kOn);
+        s.notifications = readFlag(store, u"Notifications"_s, FlagTest::IsOn, kOn);
         s.shortcutenabled = readFlag(store, u"Shortcuts"_s, FlagTest::IsOn, kOn);
         s.hints = readFlag(store, settings::kHints, FlagTest::IsTrue, u"TRUE"_s);
         s.newretrieve = readFlag(store, settings::kNewRetrieve, FlagTest::IsTrue, u"FALSE"_s);
@@ -385,6 +386,7 @@ void save(QSettings &store, const Settings &s)
             writeText(store, u"Sound File"_s, s.soundeffect);
 
         writeFlag(store, u"System Tray"_s, s.systemtray);
+        writeFlag(store, u"Notifications"_s, s.notifications);
         writeFlag(store, u"Shortcuts"_s, s.shortcutenabled);
         writeText(store, u"Threads"_s, QString::number(s.numthreads));
         writeText(store, settings::kHostLimit, QString::number(s.hostlimit));

@@ -48,6 +48,8 @@ struct Settings
     // Sound after a run with news
     bool useeffect = false;
     QString soundeffect;
+    // A desktop notification after a run with news
+    bool notifications = true;
 
     QString defaulturl;
 

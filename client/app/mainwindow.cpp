@@ -769,6 +769,17 @@ void MainWindow::restoreFromMinimized()
     activateWindow();
 }
 
+void MainWindow::showWebBoxOnRequest(const QString &name)
+{
+    restoreFromMinimized();
+    for (const QString &known : std::as_const(m_indexbox)) {
+        if (known.compare(name, Qt::CaseInsensitive) == 0) {
+            m_webBoxes->showwebbox(known);
+            return;
+        }
+    }
+}
+
 void MainWindow::showEvent(QShowEvent *event)
 {
     QMainWindow::showEvent(event);

@@ -92,6 +92,9 @@ public:
     void recordforms();
     // Window message 3024: bring this window back from minimised and to the front.
     void restoreFromMinimized();
+    // Asked from outside (the server's notice of new pages): to the front with the WebBox
+    // of a known URL List open. An unknown name only brings the window forward.
+    void showWebBoxOnRequest(const QString &name);
 
     // The context menu of the toolbars and the dock, less what cannot be closed.
     QMenu *createPopupMenu() override;

@@ -91,6 +91,9 @@ DefaultsPage::DefaultsPage(QWidget *parent)
     };
     m_placeintray = check(u"Prompt upon exiting Pagewarden Server"_s, u"placeintray"_s);
     m_systemtray = check(u"Start Pagewarden Server minimized on System Tray"_s, u"systemtray"_s);
+    m_startAtLogin = check(u"Start the Pagewarden server when I log in"_s, u"startatlogin"_s);
+    m_startAtLogin->setToolTip(u"Scheduled retrievals run only while the server runs."_s);
+    m_notifications = check(u"Show a desktop notification when new or changed pages arrive"_s, u"notifications"_s);
     m_useeffect = check(u"Play sound effect upon retrieval of new/modified web pages"_s, u"useeffect"_s);
 
     auto *soundRow = new QHBoxLayout;
@@ -137,6 +140,7 @@ void DefaultsPage::load(const Settings &s)
     m_defaulturl->setText(s.defaulturl);
     m_placeintray->setChecked(s.placeintray);
     m_systemtray->setChecked(s.systemtray);
+    m_notifications->setChecked(s.notifications);
     m_useeffect->setChecked(s.useeffect);
     m_soundeffect->setText(s.soundeffect);
     m_numthreads->setValue(s.numthreads);
@@ -149,9 +153,20 @@ void DefaultsPage::store(Settings &s) const
     s.defaulturl = m_defaulturl->text();
     s.placeintray = m_placeintray->isChecked();
     s.systemtray = m_systemtray->isChecked();
+    s.notifications = m_notifications->isChecked();
     s.useeffect = m_useeffect->isChecked();
     s.soundeffect = m_soundeffect->text();
     s.numthreads = m_numthreads->value();
+}
+
+void DefaultsPage::setStartAtLogin(bool on)
+{
+    m_startAtLogin->setChecked(on);
+}
+
+bool DefaultsPage::startAtLogin() const
+{
+    return m_startAtLogin->isChecked();
 }
 
 void DefaultsPage::applyCouplings()

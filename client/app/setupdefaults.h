@@ -14,7 +14,8 @@ class QSlider;
 namespace pw::client {
 
 // The Setup dialog's "Defaults" page: the default address, the server's tray behaviour,
-// the sound after a run with news and the number of retrieval processes.
+// the sound and the desktop notification after a run with news, the server's start at
+// login and the number of retrieval processes.
 class DefaultsPage final : public QWidget
 {
     Q_OBJECT
@@ -24,6 +25,11 @@ public:
 
     void load(const Settings &s);
     void store(Settings &s) const;
+
+    // "Start the Pagewarden server when I log in": not a stored value but whether the
+    // login entry exists, so it is loaded and applied apart from the settings.
+    void setStartAtLogin(bool on);
+    bool startAtLogin() const;
 
     // "Browse...": the file chooser for the sound.
     void browseSound();
@@ -37,6 +43,8 @@ private:
     QCheckBox *m_placeintray = nullptr;
     QCheckBox *m_systemtray = nullptr;
     QCheckBox *m_useeffect = nullptr;
+    QCheckBox *m_notifications = nullptr;
+    QCheckBox *m_startAtLogin = nullptr;
     QLineEdit *m_soundeffect = nullptr;
     QPushButton *m_browse = nullptr;
     QSlider *m_numthreads = nullptr;

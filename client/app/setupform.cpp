@@ -9,8 +9,11 @@
 #include "setupshortcuts.h"
 #include "windowstate.h"
 
+#include "client/core/autostart.h"
 #include "client/core/clientsettings.h"
+#include "client/core/serverstarter.h"
 #include "client/core/setupsave.h"
+#include "client/core/setuptexts.h"
 #include "gui/helpwindow.h"
 #include "gui/prompt.h"
 #include "gui/waitcursor.h"
@@ -27,7 +30,9 @@ namespace pw::client {
 
 namespace {
 constexpr int kHelpTopic = 1028;
-}
+// Set once the user has been asked about starting the server at login, or has chosen.
+const QString kStartAtLoginAsked = u"StartAtLoginAsked"_s;
+} // namespace
 
 Tsetupform::Tsetupform(ClientSettings &settings, const QStringList &knownLists, QWidget *parent)
     : QDialog(parent)
@@ -107,6 +112,8 @@ void Tsetupform::loadControls()
 {
     const Settings &s = m_settings.settings();
     m_defaults->load(s);
+    m_startAtLoginLoaded = autostart::isEnabled();
+    m_defaults->setStartAtLogin(m_startAtLoginLoaded);
     m_reports->load(s);
     m_dialUp->load(s);
     m_shortcuts->load(s);
@@ -176,6 +183,29 @@ void Tsetupform::reject()
     closeSaving(QDialog::Rejected);
 }
 
+void Tsetupform::applyStartAtLogin()
+{
+    auto store = paths::openSettings();
+    store->beginGroup(u"Defaults"_s);
+    const bool asked = settings::readFlag(*store, kStartAtLoginAsked, settings::FlagTest::IsTrue, u"FALSE"_s);
+    bool wanted = m_defaults->startAtLogin();
+    bool markAsked = wanted != m_startAtLoginLoaded;
+    if (!wanted && !m_startAtLoginLoaded && !asked && !m_scheduler->rows().isEmpty()) {
+        markAsked = true;
+        wanted = gui::Prompt::confirm(this, QString::fromUtf8(text::kAskStartAtLogin), gui::Prompt::Buttons::YesNo)
+                 == gui::Prompt::Answer::Yes;
+    }
+    if (markAsked && !asked)
+        settings::writeFlag(*store, kStartAtLoginAsked, true, settings::FlagTest::IsTrue);
+    store->endGroup();
+    if (wanted == autostart::isEnabled())
+        return;
+    const std::optional<QString> failure =
+        wanted ? autostart::enable(ServerStarter::serverProgram()) : autostart::disable();
+    if (failure)
+        gui::Prompt::error(this, QString::fromUtf8(text::kStartAtLoginFailed) + *failure);
+}
+
 void Tsetupform::closeSaving(int result)
 {
     if (m_closing)
@@ -187,6 +217,7 @@ void Tsetupform::closeSaving(int result)
     m_ok->setEnabled(true);
     m_cancel->setEnabled(true);
     if (savedAll) {
+        applyStartAtLogin();
         Q_EMIT saved();
         {
             gui::WaitCursor wait;

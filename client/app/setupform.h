@@ -59,6 +59,9 @@ Q_SIGNALS:
 
 private:
     void closeSaving(int result);
+    // Writes or removes the login entry as the Defaults page says, and asks once, when a
+    // schedule is saved while the server does not start at login, whether it should.
+    void applyStartAtLogin();
     void loadControls();
     Settings controlValues() const;
 
@@ -76,6 +79,7 @@ private:
     QPushButton *m_ok = nullptr;
     QPushButton *m_cancel = nullptr;
     bool m_closing = false;
+    bool m_startAtLoginLoaded = false; // as the page showed it when loaded
 };
 
 } // namespace pw::client

@@ -175,6 +175,7 @@ std::optional<QString> saveSetup(QSettings &store, const Settings &s)
             if (s.useeffect)
                 writeText(store, u"Sound File"_s, s.soundeffect);
             writeFlag(store, u"System Tray"_s, s.systemtray);
+            writeFlag(store, u"Notifications"_s, s.notifications);
             writeFlag(store, u"Shortcuts"_s, s.shortcutenabled);
             writeText(store, u"Threads"_s, QString::number(std::clamp(s.numthreads, 1, 10)));
             writeText(store, settings::kHostLimit, QString::number(std::clamp(s.hostlimit, 1, 10)));

@@ -58,6 +58,12 @@ inline constexpr char kShortcutNoneToMove[] = "You must first select a Web Short
 // The sound file chooser; the wording is ours.
 inline constexpr char kSoundFileMissing[] = "The sound file you selected does not exist. Please choose another file.";
 
+// The server's start at login; the wording is ours.
+inline constexpr char kAskStartAtLogin[] =
+    "Scheduled retrievals run only while the Pagewarden server is running. Start the Pagewarden server when you "
+    "log in?";
+inline constexpr char kStartAtLoginFailed[] = "The Pagewarden server's start at login could not be changed: ";
+
 // The reports window and the print window.
 inline constexpr char kNoReportToOpen[] = "You must first select a report to open.";
 inline constexpr char kReportsIndexError[] = "There was an error while loading the Reports Index.";

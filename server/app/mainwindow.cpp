@@ -104,7 +104,6 @@ MainWindow::MainWindow(ServerCore &core, QWidget *parent)
         else if (QApplication::overrideCursor())
             QApplication::restoreOverrideCursor();
     });
-    connect(&engine, &RunEngine::runFinished, this, &MainWindow::onRunFinished);
 
     // Dial-up progress goes to the second panel; the cursor shows while a line is dialled,
     // and the window stays usable, Abort included.
@@ -187,13 +186,19 @@ void MainWindow::showHelp(int topic)
 
 void MainWindow::activateClient()
 {
+    activateClientWith(QString());
+}
+
+void MainWindow::activateClientWith(const QString &webBox)
+{
     if (m_core.link().isConnected()) {
-        if (!gui::SingleInstance::sendRestore(u"pagewarden"_s))
+        if (!gui::SingleInstance::sendRestore(u"pagewarden"_s, webBox))
             gui::Prompt::error(this, u"Pagewarden Client could not be activated."_s);
         return;
     }
     const QString client = paths::programDir() + u"pagewarden"_s;
-    if (!QFile::exists(client) || !QProcess::startDetached(client, {})) {
+    const QStringList arguments = webBox.isEmpty() ? QStringList() : QStringList{u"--webbox"_s, webBox};
+    if (!QFile::exists(client) || !QProcess::startDetached(client, arguments)) {
         gui::Prompt::error(this, u"The Pagewarden Client could not be found. Please re-install."_s);
     }
 }
@@ -278,13 +283,10 @@ void MainWindow::changeEvent(QEvent *event)
     }
 }
 
-void MainWindow::onRunFinished()
+void MainWindow::showNewsBalloon(const QString &summary)
 {
-    const int news = m_core.engine().counters().modified;
-    if (news > 0 && m_tray && m_tray->isVisible()) {
-        m_tray->showMessage(u"Pagewarden"_s,
-                            news == 1 ? u"1 new or changed page"_s : u"%1 new or changed pages"_s.arg(news));
-    }
+    if (m_tray && m_tray->isVisible())
+        m_tray->showMessage(u"Pagewarden"_s, summary);
 }
 
 } // namespace pw::server

@@ -32,6 +32,10 @@ public:
 
     // The commands.
     void activateClient();
+    // The same, with the WebBox of this URL List open in the client (none when empty).
+    void activateClientWith(const QString &webBox);
+    // The tray balloon of a run with news, where no notification service answers.
+    void showNewsBalloon(const QString &summary);
     void showQueue();
     void abort();
     // Runs the close rules; true when the server is to end.
@@ -51,8 +55,6 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void onRunFinished();
-
     ServerCore &m_core;
     std::array<QLabel *, kSlotCount> m_slotLabels{};
     QLabel *m_counters[5] = {};

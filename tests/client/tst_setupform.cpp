@@ -6,6 +6,8 @@
 #include "client/core/clientmessages.h"
 
 #include "client/app/fontchooser.h"
+#include "client/core/autostart.h"
+#include "client/core/serverstarter.h"
 #include "client/core/setuptexts.h"
 #include "gui/prompt.h"
 
@@ -15,6 +17,7 @@
 #include <QLabel>
 #include <QPageSetupDialog>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QSlider>
 #include <QSpinBox>
@@ -426,6 +429,120 @@ private Q_SLOTS:
         QCOMPARE(f.window->clientSettings().settings().hostlimit, 5);
         QVERIFY(f.open());
         QCOMPARE(f.find<QSpinBox>(u"hostlimit"_s)->value(), 5);
+    }
+
+    void notificationSwitch()
+    {
+        SetupFixture f;
+        QVERIFY(f.open());
+        auto *box = f.find<QCheckBox>(u"notifications"_s);
+        QVERIFY(box->isChecked()); // on at first start
+        f.click(u"notifications"_s);
+        f.click(u"okbtn"_s);
+        QCOMPARE(stored(u"Defaults/Notifications"_s), u"Off"_s);
+        QVERIFY(!box->isChecked()); // as reloaded after the save
+    }
+
+    void startAtLoginWritesAndRemovesTheEntry()
+    {
+        SetupFixture f;
+        QVERIFY(f.open());
+        const QString entry = pw::client::autostart::entryPath();
+        QCOMPARE(entry, qEnvironmentVariable("XDG_CONFIG_HOME") + u"/autostart/wardserv.desktop"_s);
+        auto *box = f.find<QCheckBox>(u"startatlogin"_s);
+        QCOMPARE(box->text(), u"Start the Pagewarden server when I log in"_s);
+        QVERIFY(!box->isChecked());
+        QVERIFY(!QFile::exists(entry));
+
+        f.click(u"startatlogin"_s);
+        f.click(u"okbtn"_s);
+        QVERIFY(QFile::exists(entry));
+        QFile file(entry);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        const QString server = pw::client::ServerStarter::serverProgram();
+        QVERIFY(QFileInfo(server).isAbsolute());
+        QVERIFY2(text.contains(u"\nExec="_s + pw::client::autostart::execArgument(server) + u" --minimized\n"_s),
+                 qPrintable(text));
+        QVERIFY(text.startsWith(u"[Desktop Entry]\n"_s));
+        QProcess validate;
+        validate.start(u"desktop-file-validate"_s, {entry});
+        QVERIFY2(validate.waitForFinished(10000), "desktop-file-validate (Debian package desktop-file-utils)");
+        QVERIFY2(validate.exitCode() == 0, validate.readAllStandardOutput().constData());
+        QVERIFY(Prompt::shown().isEmpty()); // chosen by the user: no question
+
+        f.window->findChild<QAction *>(u"setupbtn"_s)->trigger();
+        QVERIFY(box->isChecked());
+        f.click(u"startatlogin"_s);
+        f.click(u"okbtn"_s);
+        QVERIFY(!QFile::exists(entry));
+    }
+
+    void startAtLoginEntryThatCannotBeWritten()
+    {
+        SetupFixture f;
+        QVERIFY(f.open());
+        // A folder where the entry should go.
+        QVERIFY(QDir().mkpath(pw::client::autostart::entryPath()));
+        f.click(u"startatlogin"_s);
+        f.click(u"okbtn"_s);
+        QCOMPARE(Prompt::shown().size(), 1);
+        QVERIFY(Prompt::shown().first().startsWith(QString::fromUtf8(pw::client::text::kStartAtLoginFailed)));
+        QVERIFY(QFileInfo(pw::client::autostart::entryPath()).isDir());
+        QVERIFY(!pw::client::autostart::isEnabled());
+    }
+
+    void scheduleAsksOnceAboutStartAtLogin_data()
+    {
+        QTest::addColumn<bool>("yes");
+        QTest::newRow("yes") << true;
+        QTest::newRow("no") << false;
+    }
+
+    void scheduleAsksOnceAboutStartAtLogin()
+    {
+        QFETCH(bool, yes);
+        SetupFixture f;
+        QVERIFY(f.open());
+        const QString question = QString::fromUtf8(pw::client::text::kAskStartAtLogin);
+        // No schedule: nothing to ask.
+        f.click(u"okbtn"_s);
+        QVERIFY(Prompt::shown().isEmpty());
+
+        pw::settings::writeSchedule(*pw::paths::openSettings(), {{u"3/9/2026 9:00 AM"_s, u"News"_s, u"*"_s}});
+        f.window->findChild<QAction *>(u"setupbtn"_s)->trigger();
+        Prompt::setNextAnswer(yes ? Prompt::Answer::Yes : Prompt::Answer::No);
+        f.click(u"okbtn"_s);
+        QCOMPARE(Prompt::shown(), QStringList{question});
+        QCOMPARE(QFile::exists(pw::client::autostart::entryPath()), yes);
+
+        // Asked once: neither saving again nor turning it off brings the question back.
+        Prompt::clearShown();
+        f.window->findChild<QAction *>(u"setupbtn"_s)->trigger();
+        QCOMPARE(f.find<QCheckBox>(u"startatlogin"_s)->isChecked(), yes);
+        if (yes)
+            f.click(u"startatlogin"_s);
+        f.click(u"okbtn"_s);
+        QVERIFY(Prompt::shown().isEmpty());
+        QVERIFY(!QFile::exists(pw::client::autostart::entryPath()));
+    }
+
+    void execArgumentQuoting_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QString>("exec");
+        QTest::newRow("plain") << u"/usr/bin/wardserv"_s << u"/usr/bin/wardserv"_s;
+        QTest::newRow("blank") << u"/home/a b/wardserv"_s << u"\"/home/a b/wardserv\""_s;
+        QTest::newRow("dollar") << u"/opt/x$y/wardserv"_s << u"\"/opt/x\\\\$y/wardserv\""_s;
+        QTest::newRow("quote") << u"/opt/say\"hi/wardserv"_s << u"\"/opt/say\\\\\"hi/wardserv\""_s;
+        QTest::newRow("percent") << u"/opt/100%/wardserv"_s << u"/opt/100%%/wardserv"_s;
+    }
+
+    void execArgumentQuoting()
+    {
+        QFETCH(QString, program);
+        QFETCH(QString, exec);
+        QCOMPARE(pw::client::autostart::execArgument(program), exec);
     }
 };
 

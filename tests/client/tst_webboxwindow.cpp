@@ -128,6 +128,26 @@ private Q_SLOTS:
                                               "WebBox from your system."_s});
     }
 
+    void openedOnRequestFromOutside()
+    {
+        // The server's notice of new pages: the window comes forward with the list's WebBox.
+        Fixture f;
+        f.writeBox({f.row(u"A"_s, u"http://a.example/"_s, u"3/7/1999 9:05:12 PM"_s)});
+        f.window = std::make_unique<pw::client::MainWindow>();
+        QVERIFY(f.window->forminit());
+        f.window->show();
+        f.window->showMinimized();
+        Prompt::clearShown();
+        f.window->showWebBoxOnRequest(u"NEWS"_s); // spelled as the server may send it
+        QVERIFY(!f.window->isMinimized());
+        QVERIFY(f.window->webboxopen(u"News"_s));
+        QCOMPARE(f.window->mdiArea()->subWindowList().size(), 1);
+        // A list that is not known only brings the window forward, with no message.
+        f.window->showWebBoxOnRequest(u"Gone"_s);
+        QCOMPARE(f.window->mdiArea()->subWindowList().size(), 1);
+        QVERIFY(Prompt::shown().isEmpty());
+    }
+
     void damagedFilesLoadWhatIsReadable()
     {
         Fixture f;

@@ -3,6 +3,7 @@
 
 #include "gui/helpwindow.h"
 #include "gui/prompt.h"
+#include "gui/singleinstance.h"
 #include "server/app/closeprompt.h"
 #include "server/app/mainwindow.h"
 #include "server/app/queuewindow.h"
@@ -267,6 +268,47 @@ private Q_SLOTS:
         qunsetenv("PAGEWARDEN_INSTALL");
         QCOMPARE(pw::gui::Prompt::shown(),
                  QStringList{u"The Pagewarden Client could not be found. Please re-install."_s});
+    }
+
+    void clientStartedWithAWebBox()
+    {
+        WindowFixture f;
+        // A stand-in client that records how it was started.
+        const QString install = f.home.path(u"install"_s);
+        const QString record = f.home.path(u"started.txt"_s);
+        const QString script = f.home.writeFile(u"install/pagewarden"_s, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \""
+                                                                             + QFile::encodeName(record) + "\"\n");
+        QVERIFY(QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        qputenv("PAGEWARDEN_INSTALL", QFile::encodeName(install));
+        f.window->activateClientWith(u"News"_s);
+        qunsetenv("PAGEWARDEN_INSTALL");
+        QVERIFY(pw::gui::Prompt::shown().isEmpty());
+        QTRY_COMPARE(pwtest::readAll(record), QByteArray("--webbox\nNews\n"));
+    }
+
+    void runningClientAskedToOpenAWebBox()
+    {
+        WindowFixture f;
+        // The client's end of the one-instance channel, in this process.
+        pw::gui::SingleInstance client(u"pagewarden"_s);
+        QVERIFY(client.becomePrimary());
+        QSignalSpy restore(&client, &pw::gui::SingleInstance::restoreRequested);
+        QSignalSpy open(&client, &pw::gui::SingleInstance::openWebBoxRequested);
+        QTcpSocket link;
+        link.connectToHost(QHostAddress::LocalHost, f.core->link().port());
+        QVERIFY(link.waitForConnected(5000));
+        QTRY_VERIFY(f.core->link().isConnected());
+
+        f.window->activateClientWith(u"Prices"_s);
+        QTRY_COMPARE(restore.size(), 1);
+        QTRY_COMPARE(open.size(), 1);
+        QCOMPARE(open.first().first().toString(), u"Prices"_s);
+        // The plain command only restores, as before.
+        f.window->activateClient();
+        QTRY_COMPARE(restore.size(), 2);
+        QTest::qWait(100);
+        QCOMPARE(open.size(), 1);
+        QVERIFY(pw::gui::Prompt::shown().isEmpty());
     }
 
     void helpTopicsFallBackToContents()

@@ -1,0 +1,108 @@
+#include "runnotifier.h"
+
+#include "runengine.h"
+
+#include "store/clock.h"
+#include "store/datetimetext.h"
+#include "store/paths.h"
+#include "store/webbox.h"
+
+#include <QFileInfo>
+
+using namespace Qt::StringLiterals;
+
+namespace pw::server {
+
+namespace {
+
+// Lists named in the summary before the rest is counted: a notice is one line.
+constexpr int kNamedLists = 3;
+
+} // namespace
+
+RunNotifier::RunNotifier(RunEngine &engine, QObject *parent)
+    : QObject(parent)
+    , m_engine(engine)
+{
+    connect(&engine, &RunEngine::transferActiveChanged, this, &RunNotifier::onTransferActive);
+    connect(&engine, &RunEngine::runFinished, this, &RunNotifier::onRunFinished);
+    connect(&m_notices, &DesktopNotices::activated, this, &RunNotifier::onActivated);
+    connect(&m_notices, &DesktopNotices::unavailable, this, [this] {
+        if (m_fallback && !m_pendingSummary.isEmpty())
+            m_fallback(m_pendingSummary);
+        m_pendingSummary.clear();
+    });
+    connect(&m_notices, &DesktopNotices::shown, this, [this] { m_pendingSummary.clear(); });
+}
+
+QString RunNotifier::summary(int pages, const QList<ListNews> &lists)
+{
+    QString text = pages == 1 ? u"1 new or changed page"_s : u"%1 new or changed pages"_s.arg(pages);
+    if (lists.isEmpty())
+        return text;
+    QStringList names;
+    for (const ListNews &list : lists.first(std::min<qsizetype>(lists.size(), kNamedLists)))
+        names.append(list.name);
+    text += u" in "_s + names.join(u", "_s);
+    if (lists.size() > kNamedLists)
+        text += u" and %1 more"_s.arg(lists.size() - kNamedLists);
+    return text;
+}
+
+QList<ListNews> RunNotifier::listsWithNews(const QString &dataDir, const QStringList &known, const QDateTime &since,
+                                           const QDateTime &unchangedBefore)
+{
+    QList<ListNews> result;
+    for (const QString &name : known) {
+        const QString path = paths::webBoxFile(dataDir, name);
+        const QFileInfo file(path);
+        if (!file.isFile() || (unchangedBefore.isValid() && file.lastModified() < unchangedBefore))
+            continue;
+        const WebBoxRead read = readWebBox(path, ReaderSide::Client);
+        int records = 0;
+        for (const WebBoxEntry &entry : read.entries) {
+            const QDateTime when = datetime::parse(entry.dateTime);
+            if (when.isValid() && when >= since)
+                ++records;
+        }
+        if (records > 0)
+            result.append({name, records});
+    }
+    return result;
+}
+
+void RunNotifier::onTransferActive(bool active)
+{
+    // Sent for every list queued; the run begins with the first.
+    if (active && !m_runStart.isValid()) {
+        QDateTime now = Clock::currentDateTime();
+        // WebBox records carry whole seconds.
+        now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+        m_runStart = now;
+        m_runStartWall = QDateTime::currentDateTime().addSecs(-1);
+    }
+}
+
+void RunNotifier::onRunFinished()
+{
+    const QDateTime since = m_runStart;
+    m_runStart = QDateTime();
+    const Settings &s = m_engine.settings();
+    const int pages = m_engine.counters().modified;
+    if (pages <= 0 || !s.notifications || !since.isValid())
+        return;
+    const QString dataDir = s.datadir.isEmpty() ? paths::dataDir() : s.datadir;
+    const QList<ListNews> lists = listsWithNews(dataDir, m_engine.knownLists(), since, m_runStartWall);
+    m_pendingSummary = summary(pages, lists);
+    m_firstList = lists.isEmpty() ? QString() : lists.first().name;
+    m_notices.show(m_pendingSummary, m_firstList.isEmpty() ? u"Click to open Pagewarden."_s
+                                                           : u"Click to open the WebBox of %1."_s.arg(m_firstList));
+}
+
+void RunNotifier::onActivated()
+{
+    if (m_activate)
+        m_activate(m_firstList);
+}
+
+} // namespace pw::server

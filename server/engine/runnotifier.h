@@ -1,0 +1,65 @@
+#pragma once
+
+#include "desktopnotices.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+namespace pw::server {
+
+class RunEngine;
+
+// A URL List and the number of WebBox records that a run added to it.
+struct ListNews
+{
+    QString name;
+    int records = 0;
+
+    friend bool operator==(const ListNews &, const ListNews &) = default;
+};
+
+// Tells the user after a run that found new or changed pages: one desktop notice naming
+// the count and the lists, whose click brings the client up with the first list's WebBox.
+// Where no notification service answers, the fallback (the tray balloon) says it. Watches
+// the engine from outside: the run's start and end and its counters.
+class RunNotifier final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit RunNotifier(RunEngine &engine, QObject *parent = nullptr);
+
+    // Brings the client up with the WebBox of this URL List open, starting it if needed.
+    void setClientActivator(std::function<void(const QString &listName)> activate) { m_activate = std::move(activate); }
+    // Shows the summary where no notification service answers.
+    void setFallback(std::function<void(const QString &summary)> fallback) { m_fallback = std::move(fallback); }
+
+    DesktopNotices &notices() { return m_notices; }
+
+    // "4 new or changed pages in News, Prices".
+    static QString summary(int pages, const QList<ListNews> &lists);
+    // The lists among `known` whose WebBox files hold records dated `since` or later, in
+    // the order of `known`. Files last written before `unchangedBefore` (wall-clock time)
+    // are passed over unread.
+    static QList<ListNews> listsWithNews(const QString &dataDir, const QStringList &known, const QDateTime &since,
+                                         const QDateTime &unchangedBefore = QDateTime());
+
+private:
+    void onTransferActive(bool active);
+    void onRunFinished();
+    void onActivated();
+
+    RunEngine &m_engine;
+    DesktopNotices m_notices;
+    std::function<void(const QString &)> m_activate;
+    std::function<void(const QString &)> m_fallback;
+    QDateTime m_runStart;     // by the program's clock, as WebBox records are dated; invalid while idle
+    QDateTime m_runStartWall; // by the system's, as files are
+    QString m_pendingSummary;
+    QString m_firstList; // of the notice on screen
+};
+
+} // namespace pw::server
