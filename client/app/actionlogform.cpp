@@ -87,7 +87,12 @@ Tactionlogform::Tactionlogform(QWidget *parent)
     });
 }
 
-Tactionlogform::~Tactionlogform() = default;
+Tactionlogform::~Tactionlogform()
+{
+    // The model reads the rows, which go before the base class hides the window; hiding
+    // a table with columns sized to their contents still asks the model for its texts.
+    m_logview->setModel(nullptr);
+}
 
 ActionLogRows::Load Tactionlogform::loadactionlog(QString *error)
 {

@@ -108,7 +108,12 @@ Treportform::Treportform(ClientSettings &settings, const PrintSetup &printSetup,
     });
 }
 
-Treportform::~Treportform() = default;
+Treportform::~Treportform()
+{
+    // The model reads the rows, which go before the base class hides the window; hiding
+    // a table with columns sized to their contents still asks the model for its texts.
+    m_reportview->setModel(nullptr);
+}
 
 void Treportform::showReports()
 {
