@@ -1,18 +1,18 @@
 // Change and keyword highlighting on page pairs of 100 KB, 1 MB and 10 MB, with 1% of the
 // blocks changed and 50 keywords, against GNU diff on the same pair in the same run.
 //
-// Both passes run as the retrieval thread runs them, from files to files (highlightpage),
+// Both passes run as the retrieval thread runs them, from files to files (highlightPage),
 // and once more on texts in memory, to show what the file work costs. Figures printed:
 // best time of several runs, and the peak memory a pass adds to what was in use before
 // it. Timings are compared as ratios only: 10 MB
 // against 1 MB (near-linear: at most 12), and each pass against diff on 1 MB. The program
 // fails only when a pass gives a wrong result.
 
-#include "server/engine/highlightchanges.h"
-#include "server/engine/highlightjoin.h"
-#include "server/engine/highlightkeywords.h"
-#include "server/engine/highlightmarkup.h"
-#include "server/engine/highlightpage.h"
+#include "server/engine/highlight/highlightchanges.h"
+#include "server/engine/highlight/highlightjoin.h"
+#include "server/engine/highlight/highlightkeywords.h"
+#include "server/engine/highlight/highlightmarkup.h"
+#include "server/engine/highlight/highlightpage.h"
 
 #include "store/fileio.h"
 #include "store/textlines.h"
@@ -259,7 +259,7 @@ Figures measure(const char *label, const PagePair &pair, const QString &keywords
     QTemporaryDir dir;
     const QString oldPath = dir.filePath(u"old.html"_s);
     const QString newPath = dir.filePath(u"new.html"_s);
-    expect(pw::writelines(oldPath, pair.oldLines) && pw::writelines(newPath, pair.newLines), "writing the pages");
+    expect(pw::writeLines(oldPath, pair.oldLines) && pw::writeLines(newPath, pair.newLines), "writing the pages");
 
     HighlightJob job;
     job.pageFile = dir.filePath(u"page.htm"_s);
@@ -284,10 +284,10 @@ Figures measure(const char *label, const PagePair &pair, const QString &keywords
     // Change pass alone, from files to files.
     job.highlighting = true;
     job.keywording = false;
-    f.changeNs = bestNs(resetFiles, [&] { highlightpage(job); });
+    f.changeNs = bestNs(resetFiles, [&] { highlightPage(job); });
     resetFiles();
-    f.changeKb = peakExtraKb([&] { highlightpage(job); });
-    const QByteArray framed = pw::readlines(job.pageFile).value(0);
+    f.changeKb = peakExtraKb([&] { highlightPage(job); });
+    const QByteArray framed = pw::readLines(job.pageFile).value(0);
     const qsizetype frames = framed.count(frameStart(job.highlightColour));
     expect(frames > 0 && frames <= pair.changedBlocks + 1, "the change pass framing the changed blocks");
     expect(framed.count(kFrameEnd) == frames, "every frame closed");
@@ -299,10 +299,10 @@ Figures measure(const char *label, const PagePair &pair, const QString &keywords
     };
     job.highlighting = false;
     job.keywording = true;
-    f.keywordNs = bestNs(resetPage, [&] { highlightpage(job); });
+    f.keywordNs = bestNs(resetPage, [&] { highlightPage(job); });
     resetPage();
-    f.keywordKb = peakExtraKb([&] { highlightpage(job); });
-    const QByteArray marked = pw::readlines(job.pageFile).value(0);
+    f.keywordKb = peakExtraKb([&] { highlightPage(job); });
+    const QByteArray marked = pw::readLines(job.pageFile).value(0);
     const qsizetype marks = marked.count(keywordStart(job.keywordColour));
     expect(marks > 0 && marked.count(kKeywordEnd) == marks, "the keyword pass marking keywords");
 
@@ -312,13 +312,13 @@ Figures measure(const char *label, const PagePair &pair, const QString &keywords
     f.changeMemNs = bestNs([] {},
                            [&] {
                                const QByteArray flags =
-                                   markchanges(splitblocks(oldText, false), splitblocks(newText, true));
-                               g_sink = g_sink + wrapchanges(newText, flags, job.highlightColour).size();
+                                   markChanges(splitBlocks(oldText, false), splitBlocks(newText, true));
+                               g_sink = g_sink + wrapChanges(newText, flags, job.highlightColour).size();
                            });
-    const QList<QByteArray> list = keywordlist(keywordBytes(keywords, framed));
+    const QList<QByteArray> list = keywordList(keywordBytes(keywords, framed));
     expect(list.size() == 50, "fifty keywords");
     f.keywordMemNs =
-        bestNs([] {}, [&] { g_sink = g_sink + markkeywords(framed, list, true, false, job.keywordColour).size(); });
+        bestNs([] {}, [&] { g_sink = g_sink + markKeywords(framed, list, true, false, job.keywordColour).size(); });
 
     if (!diffProgram.isEmpty()) {
         const QByteArray program = QFile::encodeName(diffProgram);

@@ -119,10 +119,10 @@ int main(int argc, char *argv[])
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(temp.path() + u"/config"_s));
     auto store = pw::paths::openSettings();
     pw::Settings settings = pw::settings::load(*store, pw::EmptyPhoneBook());
-    settings.numthreads = 10;
+    settings.threadCount = 10;
     // curl opens ten connections to the one server: so may the slots here. The default
     // of two is measured once more below.
-    settings.hostlimit = 10;
+    settings.hostLimit = 10;
 
     pw::server::NoClientLink link;
     pw::server::RunEngine engine(link);
@@ -132,7 +132,7 @@ int main(int argc, char *argv[])
         const double cpuBefore = cpuSeconds(RUSAGE_SELF);
         QElapsedTimer timer;
         timer.start();
-        engine.queuelist(list);
+        engine.queueList(list);
         finished.wait(1800000);
         return Figures{timer.elapsed() / 1000.0, cpuSeconds(RUSAGE_SELF) - cpuBefore};
     };
@@ -165,7 +165,7 @@ int main(int argc, char *argv[])
         QList<pw::UrlEntry> entries;
         for (int i = 0; i < pages; ++i)
             entries.append(pwtest::urlEntry(base + QString::number(i) + u".html"_s, u"Page %1"_s.arg(i)));
-        pw::writeUrlList(settings.datadir, list, entries);
+        pw::writeUrlList(settings.dataDir, list, entries);
         engine.setKnownLists({list});
         f.allNew = runOnce(list);
         const pw::server::Counters newCounts = engine.counters();
@@ -191,13 +191,13 @@ int main(int argc, char *argv[])
 
     // The default politeness: two transfers at a time to the one server.
     {
-        settings.hostlimit = 2;
+        settings.hostLimit = 2;
         engine.setSettings(settings);
         const QString list = u"Polite"_s;
         QList<pw::UrlEntry> entries;
         for (int i = 0; i < 1000; ++i)
             entries.append(pwtest::urlEntry(base + QString::number(i) + u".html"_s, u"Page %1"_s.arg(i)));
-        pw::writeUrlList(settings.datadir, list, entries);
+        pw::writeUrlList(settings.dataDir, list, entries);
         engine.setKnownLists({list});
         print(out, u"engine, 2 per host (default), all new"_s, 1000, runOnce(list));
         print(out, u"engine, 2 per host (default), all unchanged"_s, 1000, runOnce(list));

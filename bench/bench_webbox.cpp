@@ -7,9 +7,9 @@
 // Nothing here compares against a fixed time. The program fails only when a window does
 // not show all its records.
 
-#include "client/app/mainwindow.h"
-#include "client/app/webboxwindow.h"
-#include "client/app/webboxwindows.h"
+#include "client/app/main/mainwindow.h"
+#include "client/app/webbox/webboxwindow.h"
+#include "client/app/webbox/webboxwindows.h"
 #include "store/datetimetext.h"
 #include "store/fileio.h"
 #include "store/paths.h"
@@ -70,16 +70,16 @@ Figures measure(pw::client::MainWindow &window, int records)
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
         timer.start();
-        const int slot = window.showwebbox(listFor(records));
+        const int slot = window.showWebBox(listFor(records));
         best.open = std::min(best.open, timer.nsecsElapsed());
-        pw::client::Tinboxform *box = window.webBoxes().window(slot);
+        pw::client::WebBoxWindow *box = window.webBoxes().window(slot);
         if (!box || box->inbox()->topLevelItemCount() != records) {
             std::printf("  %d records: the window shows %d\n", records, box ? box->inbox()->topLevelItemCount() : -1);
             g_failed = true;
             return best;
         }
-        const std::function<void()> sorts[4] = {[box] { box->docaptionsort(); }, [box] { box->dourlsort(); },
-                                                [box] { box->dodatesort(); }, [box] { box->doreadsort(); }};
+        const std::function<void()> sorts[4] = {[box] { box->sortByDescription(); }, [box] { box->sortByUrl(); },
+                                                [box] { box->sortByDate(); }, [box] { box->sortByRead(); }};
         for (int i = 0; i < 4; ++i) {
             timer.restart();
             sorts[i]();

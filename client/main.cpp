@@ -1,7 +1,7 @@
 // pagewarden: the client. One copy runs per settings file, data home and port; a second
 // start brings the first forward and ends.
-#include "client/app/clientapp.h"
-#include "client/app/mainwindow.h"
+#include "client/app/main/clientapp.h"
+#include "client/app/main/mainwindow.h"
 #include "gui/commandline.h"
 #include "gui/prompt.h"
 #include "gui/singleinstance.h"

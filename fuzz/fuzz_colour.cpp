@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = fuzz::text(data, size);
     const std::optional<Rgb> colour = pw::colourFromText(text);
-    const std::optional<QByteArray> html = pw::colortohtml(text);
+    const std::optional<QByteArray> html = pw::colourToHtml(text);
     FUZZ_CHECK(colour.has_value() == html.has_value());
 
     // Blanks around the text never matter.

@@ -10,10 +10,10 @@
 
 #include "server/highlightreference.h"
 
-#include "server/engine/highlightchanges.h"
-#include "server/engine/highlightjoin.h"
-#include "server/engine/highlightkeywords.h"
-#include "server/engine/highlightmarkup.h"
+#include "server/engine/highlight/highlightchanges.h"
+#include "server/engine/highlight/highlightjoin.h"
+#include "server/engine/highlight/highlightkeywords.h"
+#include "server/engine/highlight/highlightmarkup.h"
 #include "store/textlines.h"
 
 #include <vector>
@@ -83,29 +83,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray newPage = parts.value(1);
     const QByteArray keywordText = parts.value(2);
 
-    // The change pass, as the page files come back from readlines.
+    // The change pass, as the page files come back from readLines.
     const QByteArray oldText = joinLines(pw::splitLines(oldPage));
     const QByteArray newText = joinPageLines(pw::splitLines(newPage));
     FUZZ_CHECK(newText.endsWith(kEndMarker));
-    const QList<QByteArray> newBlocks = splitblocks(newText, true);
-    const QByteArray flags = markchanges(splitblocks(oldText, false), newBlocks);
+    const QList<QByteArray> newBlocks = splitBlocks(newText, true);
+    const QByteArray flags = markChanges(splitBlocks(oldText, false), newBlocks);
     FUZZ_CHECK(flags.size() == newBlocks.size() + 3 && flags.endsWith("000"));
     FUZZ_CHECK(flags.count('0') + flags.count('1') == flags.size());
 
     MarkupSpans frameSpans;
-    const QByteArray framed = wrapchanges(newText, flags, kColour, &frameSpans);
+    const QByteArray framed = wrapChanges(newText, flags, kColour, &frameSpans);
     std::vector<bool> inserted = checkInsertions(newText, std::vector<bool>(size_t(newText.size()), false), framed,
                                                  frameSpans, frameStart(kColour), kFrameEnd);
 
     // A page compared with itself has nothing to frame.
-    const QByteArray selfFlags = markchanges(splitblocks(newText, false), newBlocks);
+    const QByteArray selfFlags = markChanges(splitBlocks(newText, false), newBlocks);
     FUZZ_CHECK(!selfFlags.contains('1'));
-    FUZZ_CHECK(wrapchanges(newText, selfFlags, kColour) == newText);
+    FUZZ_CHECK(wrapChanges(newText, selfFlags, kColour) == newText);
 
     // The keyword pass, one keyword's scan at a time. No keyword ever matches a character
     // of a tag, so none finds more in the marked text than it finds in the framed one:
     // the page grows by at most one pair of markup per keyword occurrence.
-    const QList<QByteArray> keywords = keywordlist(keywordText);
+    const QList<QByteArray> keywords = keywordList(keywordText);
     const CaseFolding folding = caseFoldingFor(framed, matchCase);
     const qsizetype pairSize = keywordStart(kKeyColour).size() + kKeywordEnd.size();
     qsizetype bound = framed.size();
@@ -121,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         marked = next;
         FUZZ_CHECK(marked.size() <= bound);
     }
-    FUZZ_CHECK(markkeywords(framed, keywords, wholeWord, matchCase, kKeyColour) == marked);
+    FUZZ_CHECK(markKeywords(framed, keywords, wholeWord, matchCase, kKeyColour) == marked);
 
     // The property itself: taking out every inserted byte leaves the joined new page.
     QByteArray unmarked;
@@ -134,11 +134,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     // Byte for byte what the in-place scans give (their case folding is ASCII only).
     if (newText.size() <= kReferenceLimit && marked.size() <= 4 * kReferenceLimit) {
-        FUZZ_CHECK(reference::wrapchanges(newText, flags, kColour) == framed);
-        FUZZ_CHECK(reference::splitblocks(oldText, false) == splitblocks(oldText, false));
-        FUZZ_CHECK(reference::splitblocks(newText, true) == newBlocks);
+        FUZZ_CHECK(reference::wrapChanges(newText, flags, kColour) == framed);
+        FUZZ_CHECK(reference::splitBlocks(oldText, false) == splitBlocks(oldText, false));
+        FUZZ_CHECK(reference::splitBlocks(newText, true) == newBlocks);
         if (matchCase || folding == CaseFolding::Ascii || (asciiOnly(framed) && asciiOnly(keywordText)))
-            FUZZ_CHECK(reference::markkeywords(framed, keywords, wholeWord, matchCase, kKeyColour) == marked);
+            FUZZ_CHECK(reference::markKeywords(framed, keywords, wholeWord, matchCase, kKeyColour) == marked);
     }
     return 0;
 }

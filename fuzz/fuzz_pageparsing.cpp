@@ -1,6 +1,6 @@
 // Link extraction: any page text in either mode, on page addresses of many forms. On
 // small pages the result must be the one the plain step-by-step version gives; on all
-// pages every address added is absolute with a host, passes checkbadchars, and is listed
+// pages every address added is absolute with a host, passes hasBadCharacters, and is listed
 // once without regard to case, and entries already in the list stay as they were.
 //
 // The first byte chooses: bit 0 frame mode, bit 1 a page built from markup pieces (one
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(ok == !lines.isEmpty());
     FUZZ_CHECK(fast.first(initial.size()) == initial);
     for (qsizetype i = initial.size(); i < fast.size(); ++i) {
-        FUZZ_CHECK(!pw::client::checkbadchars(fast[i]));
+        FUZZ_CHECK(!pw::client::hasBadCharacters(fast[i]));
         FUZZ_CHECK(absoluteWithHost(fast[i]));
     }
     if (fast.size() <= kPairLimit) {

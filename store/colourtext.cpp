@@ -142,7 +142,7 @@ QByteArray htmlColour(Rgb colour)
     return out;
 }
 
-std::optional<QByteArray> colortohtml(QStringView colourText)
+std::optional<QByteArray> colourToHtml(QStringView colourText)
 {
     if (const auto rgb = colourFromText(colourText))
         return htmlColour(*rgb);

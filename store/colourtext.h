@@ -31,7 +31,7 @@ std::optional<Rgb> colourFromText(QStringView text);
 QByteArray htmlColour(Rgb colour);
 
 // The HTML form of a colour text, or nothing when the text is no colour.
-std::optional<QByteArray> colortohtml(QStringView colourText);
+std::optional<QByteArray> colourToHtml(QStringView colourText);
 
 // The standard colour named by `name` without its "cl" prefix ("Navy"), if any.
 std::optional<Rgb> standardColour(QStringView nameWithoutPrefix);

@@ -332,7 +332,7 @@ bool writeLocked(const QString &path, const QByteArray &content, QString *error)
     return writeFileAtomic(path, content, error);
 }
 
-bool writelines(const QString &path, const QList<QByteArray> &lines, QString *error)
+bool writeLines(const QString &path, const QList<QByteArray> &lines, QString *error)
 {
     const QByteArray content = joinCrLf(lines);
     for (int attempt = 0; attempt < kFileRetries; ++attempt) {
@@ -385,7 +385,7 @@ std::optional<QString> writeNewFile(const QString &path, const QByteArray &conte
 
 } // namespace
 
-std::optional<QString> writelinesNew(const QString &path, const QList<QByteArray> &lines, QString *error)
+std::optional<QString> writeLinesNew(const QString &path, const QList<QByteArray> &lines, QString *error)
 {
     const QByteArray content = joinCrLf(lines);
     for (int attempt = 0; attempt < kFileRetries; ++attempt) {
@@ -396,7 +396,7 @@ std::optional<QString> writelinesNew(const QString &path, const QList<QByteArray
     return std::nullopt;
 }
 
-QList<QByteArray> readlines(const QString &path, bool *ok, QString *error)
+QList<QByteArray> readLines(const QString &path, bool *ok, QString *error)
 {
     if (ok)
         *ok = true;

@@ -20,7 +20,7 @@ inline constexpr qint64 kMaxDataFileBytes = 64 * 1024 * 1024;
 // allocate without bound.
 inline constexpr qsizetype kMaxRecords = 100000;
 
-// How many times writelines/readlines and the shared-file helpers try before giving up.
+// How many times writeLines/readLines and the shared-file helpers try before giving up.
 inline constexpr int kFileRetries = 5;
 
 // Holds the lock of a file shared by both programs: an exclusive flock() on the file
@@ -129,15 +129,15 @@ bool writeLocked(const QString &path, const QByteArray &content, QString *error 
 
 // Writes the lines, each ended by CR LF, replacing the file atomically (not synced to
 // disk: page files are many and can be fetched again); retries a bounded number of times.
-bool writelines(const QString &path, const QList<QByteArray> &lines, QString *error = nullptr);
+bool writeLines(const QString &path, const QList<QByteArray> &lines, QString *error = nullptr);
 
-// Writes the lines as writelines does, to a new file that replaces nothing: `path`, or
+// Writes the lines as writeLines does, to a new file that replaces nothing: `path`, or
 // when that exists `path` + "_2", "_3" and so on. The path written, or nothing.
-std::optional<QString> writelinesNew(const QString &path, const QList<QByteArray> &lines, QString *error = nullptr);
+std::optional<QString> writeLinesNew(const QString &path, const QList<QByteArray> &lines, QString *error = nullptr);
 
 // The lines of a text file (CR LF, CR or LF end a line); nothing when it does not
 // exist. Retries a bounded number of times; `ok` is false when it gave up.
-QList<QByteArray> readlines(const QString &path, bool *ok = nullptr, QString *error = nullptr);
+QList<QByteArray> readLines(const QString &path, bool *ok = nullptr, QString *error = nullptr);
 
 // Creates the folder when missing, one level deep.
 bool ensureFolder(const QString &path);

@@ -11,10 +11,10 @@ using namespace Qt::StringLiterals;
 namespace pw {
 
 Settings::Settings()
-    : defaulturl(QString::fromLatin1(kDefaultHomePage))
-    , titledetails(QString::fromLatin1(kDefaultTitleFont))
-    , subtitledetails(QString::fromLatin1(kDefaultSubTitleFont))
-    , bodydetails(QString::fromLatin1(kDefaultBodyFont))
+    : defaultUrl(QString::fromLatin1(kDefaultHomePage))
+    , titleFont(QString::fromLatin1(kDefaultTitleFont))
+    , subtitleFont(QString::fromLatin1(kDefaultSubTitleFont))
+    , bodyFont(QString::fromLatin1(kDefaultBodyFont))
 {
 }
 
@@ -184,113 +184,113 @@ Settings load(QSettings &store, const PhoneBook &phoneBook)
 {
     Settings s;
     paths::createDataDirectories();
-    s.datadir = paths::dataDir();
-    s.logdir = paths::logDir();
-    s.reportsdir = paths::reportsDir();
+    s.dataDir = paths::dataDir();
+    s.logDir = paths::logDir();
+    s.reportsDir = paths::reportsDir();
 
     {
         GroupScope group(store, kDefaults);
 
-        s.proxyport = readText(store, u"Proxy Port"_s, u"80"_s);
-        s.proxyserver = readText(store, u"Proxy Server"_s);
-        s.useragent = readText(store, u"User Agent"_s, u"Pagewarden 1.0"_s);
-        s.proxyuser = readText(store, u"Proxy User"_s);
-        s.proxypass = readSecret(store, u"Proxy Pass"_s);
-        s.useproxy = readFlag(store, u"UseProxy"_s, FlagTest::IsOn, kOff);
+        s.proxyPort = readText(store, u"Proxy Port"_s, u"80"_s);
+        s.proxyServer = readText(store, u"Proxy Server"_s);
+        s.userAgent = readText(store, u"User Agent"_s, u"Pagewarden 1.0"_s);
+        s.proxyUser = readText(store, u"Proxy User"_s);
+        s.proxyPassword = readSecret(store, u"Proxy Pass"_s);
+        s.useProxy = readFlag(store, u"UseProxy"_s, FlagTest::IsOn, kOff);
 
-        s.httptimeout = readNumberText(store, u"HTTPTimeout"_s, u"180"_s);
-        s.slowtimeout = readNumberText(store, u"SlowTimeout"_s, u"120"_s);
-        s.bytethresh = readNumberText(store, u"ByteThresh"_s, u"500"_s);
-        s.sizeprot = readNumberText(store, u"SizeProt"_s, u"50"_s);
+        s.httpTimeout = readNumberText(store, u"HTTPTimeout"_s, u"180"_s);
+        s.slowTimeout = readNumberText(store, u"SlowTimeout"_s, u"120"_s);
+        s.byteThreshold = readNumberText(store, u"ByteThresh"_s, u"500"_s);
+        s.sizeProtection = readNumberText(store, u"SizeProt"_s, u"50"_s);
 
-        s.useeffect = readFlag(store, u"Sound Effect"_s, FlagTest::IsOn, kOff);
-        if (s.useeffect) {
-            s.soundeffect = readText(store, u"Sound File"_s);
-            if (s.soundeffect.isEmpty())
-                s.useeffect = false;
+        s.useSoundEffect = readFlag(store, u"Sound Effect"_s, FlagTest::IsOn, kOff);
+        if (s.useSoundEffect) {
+            s.soundEffect = readText(store, u"Sound File"_s);
+            if (s.soundEffect.isEmpty())
+                s.useSoundEffect = false;
         }
 
-        s.defaulturl = readText(store, u"Default URL"_s);
-        if (s.defaulturl.isEmpty())
-            s.defaulturl = QString::fromLatin1(kDefaultHomePage);
+        s.defaultUrl = readText(store, u"Default URL"_s);
+        if (s.defaultUrl.isEmpty())
+            s.defaultUrl = QString::fromLatin1(kDefaultHomePage);
 
-        s.enabledun = readFlag(store, u"DUN"_s, FlagTest::NotOff, kOff);
-        if (s.enabledun) {
-            s.pbookentries = phoneBook.entries(); // a failing phone book leaves it empty
+        s.dialUpEnabled = readFlag(store, u"DUN"_s, FlagTest::NotOff, kOff);
+        if (s.dialUpEnabled) {
+            s.phoneBookEntries = phoneBook.entries(); // a failing phone book leaves it empty
             int index = 0;
             if (!isInteger(readText(store, u"DUN-Index"_s, u"0"_s), &index))
                 index = 0;
-            s.dunuser = readText(store, u"DUN-User"_s);
-            s.dunpass = readSecret(store, u"DUN-Password"_s);
-            s.busyretries = readText(store, u"DUN-Retries"_s);
-            if (s.busyretries.isEmpty())
-                s.busyretries = u"5"_s;
-            s.discdun = readFlag(store, u"DUNDisconnect"_s, FlagTest::IsOn, kOn);
-            const bool credentials = !s.dunuser.isEmpty() && !s.dunpass.isEmpty();
-            s.pbookIndex = (credentials && index >= 0 && index < s.pbookentries.size()) ? index : -1;
+            s.dialUpUser = readText(store, u"DUN-User"_s);
+            s.dialUpPassword = readSecret(store, u"DUN-Password"_s);
+            s.busyRetries = readText(store, u"DUN-Retries"_s);
+            if (s.busyRetries.isEmpty())
+                s.busyRetries = u"5"_s;
+            s.disconnectDialUp = readFlag(store, u"DUNDisconnect"_s, FlagTest::IsOn, kOn);
+            const bool credentials = !s.dialUpUser.isEmpty() && !s.dialUpPassword.isEmpty();
+            s.phoneBookIndex = (credentials && index >= 0 && index < s.phoneBookEntries.size()) ? index : -1;
         }
 
-        s.dispdate = readFlag(store, u"DispDate"_s, FlagTest::IsOn, kOn);
-        s.dispname = readFlag(store, u"DispName"_s, FlagTest::IsOn, kOn);
+        s.printDate = readFlag(store, u"DispDate"_s, FlagTest::IsOn, kOn);
+        s.printListName = readFlag(store, u"DispName"_s, FlagTest::IsOn, kOn);
         auto readFont = [&store](const QString &name, const char *fallback) {
             const QString text = readText(store, name);
             return text.isEmpty() ? QString::fromLatin1(fallback) : text;
         };
-        s.titledetails = readFont(u"Title Font"_s, kDefaultTitleFont);
-        s.subtitledetails = readFont(u"SubTitle Font"_s, kDefaultSubTitleFont);
-        s.bodydetails = readFont(u"Body Font"_s, kDefaultBodyFont);
+        s.titleFont = readFont(u"Title Font"_s, kDefaultTitleFont);
+        s.subtitleFont = readFont(u"SubTitle Font"_s, kDefaultSubTitleFont);
+        s.bodyFont = readFont(u"Body Font"_s, kDefaultBodyFont);
 
-        s.reportscapability = readFlag(store, u"Reporting"_s, FlagTest::NotOff, kOff);
+        s.reportsEnabled = readFlag(store, u"Reporting"_s, FlagTest::NotOff, kOff);
     }
 
     // The report list is read whatever "Reporting" says: it is saved back with the other
     // lists, and turning reports off for a while must not forget which lists had them.
-    s.reportlist = readList(store, u"Reports"_s);
-    if (s.reportscapability) {
+    s.reportLists = readList(store, u"Reports"_s);
+    if (s.reportsEnabled) {
         {
             GroupScope group(store, kDefaults);
-            s.emailblank = readFlag(store, u"EMAIL-Blank"_s, FlagTest::NotOff, kOff);
-            s.reportunchanged = readFlag(store, u"Report-Unchanged"_s, FlagTest::NotOff, kOff);
+            s.mailEmptyReports = readFlag(store, u"EMAIL-Blank"_s, FlagTest::NotOff, kOff);
+            s.reportUnchanged = readFlag(store, u"Report-Unchanged"_s, FlagTest::NotOff, kOff);
         }
         GroupScope group(store, kDefaults);
-        s.emailreports = readFlag(store, u"E-Mail Reports"_s, FlagTest::NotOff, kOff);
-        if (s.emailreports) {
-            s.smtpserver = readText(store, u"SMTP Server"_s);
-            s.origmail = readText(store, u"Mail-Originator"_s);
-            s.sendmail = readText(store, u"Mail-Receipt"_s);
-            if (s.smtpserver.isEmpty() || s.origmail.isEmpty() || s.sendmail.isEmpty())
-                s.emailreports = false;
+        s.mailReports = readFlag(store, u"E-Mail Reports"_s, FlagTest::NotOff, kOff);
+        if (s.mailReports) {
+            s.smtpServer = readText(store, u"SMTP Server"_s);
+            s.senderAddress = readText(store, u"Mail-Originator"_s);
+            s.recipientAddress = readText(store, u"Mail-Receipt"_s);
+            if (s.smtpServer.isEmpty() || s.senderAddress.isEmpty() || s.recipientAddress.isEmpty())
+                s.mailReports = false;
         }
     }
 
     {
         GroupScope group(store, kDefaults);
-        s.placeintray = readFlag(store, settings::kTrayClose, FlagTest::IsOn, kOn);
-        s.systemtray = readFlag(store, u"System Tray"_s, FlagTest::IsOn, kOn);
+        s.minimizeToTray = readFlag(store, settings::kTrayClose, FlagTest::IsOn, kOn);
+        s.showTrayIcon = readFlag(store, u"System Tray"_s, FlagTest::IsOn, kOn);
         s.notifications = readFlag(store, u"Notifications"_s, FlagTest::IsOn, kOn);
-        s.shortcutenabled = readFlag(store, u"Shortcuts"_s, FlagTest::IsOn, kOn);
+        s.shortcutsShown = readFlag(store, u"Shortcuts"_s, FlagTest::IsOn, kOn);
         s.hints = readFlag(store, settings::kHints, FlagTest::IsTrue, u"TRUE"_s);
-        s.newretrieve = readFlag(store, settings::kNewRetrieve, FlagTest::IsTrue, u"FALSE"_s);
+        s.retrieveNewPages = readFlag(store, settings::kNewRetrieve, FlagTest::IsTrue, u"FALSE"_s);
 
         int threads = 10;
         if (!isInteger(readText(store, u"Threads"_s), &threads))
             threads = 10;
-        s.numthreads = std::clamp(threads, 1, 10);
+        s.threadCount = std::clamp(threads, 1, 10);
 
         int perHost = 2;
         if (!isInteger(readText(store, settings::kHostLimit), &perHost))
             perHost = 2;
-        s.hostlimit = std::clamp(perHost, 1, 10);
+        s.hostLimit = std::clamp(perHost, 1, 10);
     }
 
     for (const QString &item : readList(store, u"Shortcuts"_s)) {
         const qsizetype separator = item.indexOf(u"&&&"_s);
         if (separator < 0)
-            s.urlshortcuts.append({item, QString()});
+            s.urlShortcuts.append({item, QString()});
         else
-            s.urlshortcuts.append({item.first(separator), item.sliced(separator + 3)});
+            s.urlShortcuts.append({item.first(separator), item.sliced(separator + 3)});
     }
-    s.schedview = readSchedule(store);
+    s.scheduleRows = readSchedule(store);
     return s;
 }
 
@@ -334,75 +334,75 @@ void save(QSettings &store, const Settings &s)
 {
     {
         GroupScope group(store, kDefaults);
-        const QString url = s.defaulturl.trimmed();
+        const QString url = s.defaultUrl.trimmed();
         writeText(store, u"Default URL"_s,
-                  (url.isEmpty() || url == u"http://"_s) ? QString::fromLatin1(kDefaultHomePage) : s.defaulturl);
+                  (url.isEmpty() || url == u"http://"_s) ? QString::fromLatin1(kDefaultHomePage) : s.defaultUrl);
 
-        if (s.enabledun) {
-            writeText(store, u"DUN-Index"_s, QString::number(std::max(s.pbookIndex, 0)));
-            writeText(store, u"DUN-User"_s, s.dunuser);
-            writeText(store, u"DUN-Password"_s, encipherTrimmed(s.dunpass));
-            writeText(store, u"DUN-Retries"_s, s.busyretries);
+        if (s.dialUpEnabled) {
+            writeText(store, u"DUN-Index"_s, QString::number(std::max(s.phoneBookIndex, 0)));
+            writeText(store, u"DUN-User"_s, s.dialUpUser);
+            writeText(store, u"DUN-Password"_s, encipherTrimmed(s.dialUpPassword));
+            writeText(store, u"DUN-Retries"_s, s.busyRetries);
             writeFlag(store, u"DUN"_s, true);
-            writeFlag(store, u"DUNDisconnect"_s, s.discdun);
+            writeFlag(store, u"DUNDisconnect"_s, s.disconnectDialUp);
         } else {
             writeFlag(store, u"DUN"_s, false);
         }
 
-        writeFlag(store, u"DispDate"_s, s.dispdate);
-        writeFlag(store, u"DispName"_s, s.dispname);
-        writeText(store, u"Title Font"_s, s.titledetails);
-        writeText(store, u"SubTitle Font"_s, s.subtitledetails);
-        writeText(store, u"Body Font"_s, s.bodydetails);
+        writeFlag(store, u"DispDate"_s, s.printDate);
+        writeFlag(store, u"DispName"_s, s.printListName);
+        writeText(store, u"Title Font"_s, s.titleFont);
+        writeText(store, u"SubTitle Font"_s, s.subtitleFont);
+        writeText(store, u"Body Font"_s, s.bodyFont);
 
-        writeFlag(store, u"Reporting"_s, s.reportscapability);
-        if (s.reportscapability) {
-            writeFlag(store, u"E-Mail Reports"_s, s.emailreports);
-            if (s.emailreports) {
-                writeText(store, u"SMTP Server"_s, s.smtpserver);
-                writeText(store, u"Mail-Originator"_s, s.origmail);
-                writeText(store, u"Mail-Receipt"_s, s.sendmail);
+        writeFlag(store, u"Reporting"_s, s.reportsEnabled);
+        if (s.reportsEnabled) {
+            writeFlag(store, u"E-Mail Reports"_s, s.mailReports);
+            if (s.mailReports) {
+                writeText(store, u"SMTP Server"_s, s.smtpServer);
+                writeText(store, u"Mail-Originator"_s, s.senderAddress);
+                writeText(store, u"Mail-Receipt"_s, s.recipientAddress);
             }
-            writeFlag(store, u"EMAIL-Blank"_s, s.emailblank);
-            writeFlag(store, u"Report-Unchanged"_s, s.reportunchanged);
+            writeFlag(store, u"EMAIL-Blank"_s, s.mailEmptyReports);
+            writeFlag(store, u"Report-Unchanged"_s, s.reportUnchanged);
         }
 
-        writeFlag(store, u"UseProxy"_s, s.useproxy);
-        if (s.useproxy) {
-            writeText(store, u"Proxy Port"_s, s.proxyport);
-            writeText(store, u"Proxy Server"_s, s.proxyserver);
-            writeText(store, u"Proxy User"_s, s.proxyuser);
-            writeText(store, u"Proxy Pass"_s, encipherTrimmed(s.proxypass));
+        writeFlag(store, u"UseProxy"_s, s.useProxy);
+        if (s.useProxy) {
+            writeText(store, u"Proxy Port"_s, s.proxyPort);
+            writeText(store, u"Proxy Server"_s, s.proxyServer);
+            writeText(store, u"Proxy User"_s, s.proxyUser);
+            writeText(store, u"Proxy Pass"_s, encipherTrimmed(s.proxyPassword));
         }
 
-        writeText(store, u"User Agent"_s, s.useragent);
-        writeText(store, u"HTTPTimeout"_s, s.httptimeout);
-        writeText(store, u"SlowTimeout"_s, s.slowtimeout);
-        writeText(store, u"ByteThresh"_s, s.bytethresh);
-        writeText(store, u"SizeProt"_s, s.sizeprot);
+        writeText(store, u"User Agent"_s, s.userAgent);
+        writeText(store, u"HTTPTimeout"_s, s.httpTimeout);
+        writeText(store, u"SlowTimeout"_s, s.slowTimeout);
+        writeText(store, u"ByteThresh"_s, s.byteThreshold);
+        writeText(store, u"SizeProt"_s, s.sizeProtection);
 
-        writeFlag(store, u"Sound Effect"_s, s.useeffect);
-        if (s.useeffect)
-            writeText(store, u"Sound File"_s, s.soundeffect);
+        writeFlag(store, u"Sound Effect"_s, s.useSoundEffect);
+        if (s.useSoundEffect)
+            writeText(store, u"Sound File"_s, s.soundEffect);
 
-        writeFlag(store, u"System Tray"_s, s.systemtray);
+        writeFlag(store, u"System Tray"_s, s.showTrayIcon);
         writeFlag(store, u"Notifications"_s, s.notifications);
-        writeFlag(store, u"Shortcuts"_s, s.shortcutenabled);
-        writeText(store, u"Threads"_s, QString::number(s.numthreads));
-        writeText(store, settings::kHostLimit, QString::number(s.hostlimit));
+        writeFlag(store, u"Shortcuts"_s, s.shortcutsShown);
+        writeText(store, u"Threads"_s, QString::number(s.threadCount));
+        writeText(store, settings::kHostLimit, QString::number(s.hostLimit));
     }
 
     QStringList shortcuts;
-    for (const UrlShortcut &shortcut : s.urlshortcuts)
+    for (const UrlShortcut &shortcut : s.urlShortcuts)
         shortcuts.append(shortcut.description + u"&&&"_s + shortcut.url);
     writeList(store, u"Shortcuts"_s, shortcuts);
 
     {
         GroupScope group(store, kDefaults);
-        writeFlag(store, settings::kTrayClose, s.placeintray);
+        writeFlag(store, settings::kTrayClose, s.minimizeToTray);
     }
-    writeSchedule(store, s.schedview);
-    writeList(store, u"Reports"_s, s.reportlist);
+    writeSchedule(store, s.scheduleRows);
+    writeList(store, u"Reports"_s, s.reportLists);
     store.sync();
 }
 

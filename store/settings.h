@@ -32,71 +32,71 @@ struct UrlShortcut
 struct Settings
 {
     // Proxy
-    QString proxyserver;
-    QString proxyport = QStringLiteral("80");
-    QString proxyuser;
-    QString proxypass; // deciphered
-    bool useproxy = false;
+    QString proxyServer;
+    QString proxyPort = QStringLiteral("80");
+    QString proxyUser;
+    QString proxyPassword; // deciphered
+    bool useProxy = false;
 
     // Requests
-    QString useragent = QStringLiteral("Pagewarden 1.0");
-    QString httptimeout = QStringLiteral("180");
-    QString slowtimeout = QStringLiteral("120");
-    QString bytethresh = QStringLiteral("500");
-    QString sizeprot = QStringLiteral("50");
+    QString userAgent = QStringLiteral("Pagewarden 1.0");
+    QString httpTimeout = QStringLiteral("180");
+    QString slowTimeout = QStringLiteral("120");
+    QString byteThreshold = QStringLiteral("500");
+    QString sizeProtection = QStringLiteral("50");
 
     // Sound after a run with news
-    bool useeffect = false;
-    QString soundeffect;
+    bool useSoundEffect = false;
+    QString soundEffect;
     // A desktop notification after a run with news
     bool notifications = true;
 
-    QString defaulturl;
+    QString defaultUrl;
 
     // Dial-up
-    bool enabledun = false;
-    QStringList pbookentries;
-    int pbookIndex = -1; // selected entry of pbookentries, -1 for none
-    QString dunuser;
-    QString dunpass; // deciphered
-    QString busyretries = QStringLiteral("5");
-    bool discdun = true;
+    bool dialUpEnabled = false;
+    QStringList phoneBookEntries;
+    int phoneBookIndex = -1; // selected entry of phoneBookEntries, -1 for none
+    QString dialUpUser;
+    QString dialUpPassword; // deciphered
+    QString busyRetries = QStringLiteral("5");
+    bool disconnectDialUp = true;
 
     // Printing
-    bool dispdate = true;
-    bool dispname = true;
-    QString titledetails;
-    QString subtitledetails;
-    QString bodydetails;
+    bool printDate = true;
+    bool printListName = true;
+    QString titleFont;
+    QString subtitleFont;
+    QString bodyFont;
 
     // Reports and mail
-    bool reportscapability = false;
-    bool emailblank = false;
-    bool reportunchanged = false;
-    bool emailreports = false;
-    QString smtpserver;
-    QString origmail;
-    QString sendmail;
-    QStringList reportlist;
+    bool reportsEnabled = false;
+    bool mailEmptyReports = false;
+    bool reportUnchanged = false;
+    bool mailReports = false;
+    QString smtpServer;
+    QString senderAddress;
+    QString recipientAddress;
+    QStringList reportLists;
 
     // Windows
-    bool placeintray = true;
-    bool systemtray = true;
-    bool shortcutenabled = true;
+    bool minimizeToTray = true;
+    bool showTrayIcon = true;
+    bool shortcutsShown = true;
     bool hints = true;
-    bool newretrieve = false;
+    bool retrieveNewPages = false;
 
-    int numthreads = 10;
+    int threadCount = 10;
     // Retrieval transfers at a time to one host and port, 1 to 10.
-    int hostlimit = 2;
+    int hostLimit = 2;
 
-    QList<UrlShortcut> urlshortcuts;
-    QList<ScheduleRow> schedview;
+    QList<UrlShortcut> urlShortcuts;
+    QList<ScheduleRow> scheduleRows;
 
     // Directories, each ending in "/".
-    QString datadir;
-    QString logdir;
-    QString reportsdir;
+    QString dataDir;
+    QString logDir;
+    QString reportsDir;
 
     Settings();
 };

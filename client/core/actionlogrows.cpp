@@ -2,7 +2,7 @@
 
 namespace pw::client {
 
-ActionLogRows::Load ActionLogRows::loadactionlog(const QString &path, QString *error)
+ActionLogRows::Load ActionLogRows::loadActionLog(const QString &path, QString *error)
 {
     LogRead read = loadLog(path);
     m_rows = std::move(read.entries);
@@ -14,7 +14,7 @@ ActionLogRows::Load ActionLogRows::loadactionlog(const QString &path, QString *e
     return Load::Failed;
 }
 
-bool ActionLogRows::saveactionlog(const QString &path, QString *error)
+bool ActionLogRows::saveActionLog(const QString &path, QString *error)
 {
     if (!saveLog(path, m_rows, m_snapshot, error))
         return false;

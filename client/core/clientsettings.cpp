@@ -41,14 +41,14 @@ bool ClientSettings::takeNewRetrievalsNotice()
     m_newRetrievals = settings::readFlag(*store, settings::kNewRetrieve, FlagTest::IsTrue, u"FALSE"_s);
     if (m_newRetrievals)
         settings::writeFlag(*store, settings::kNewRetrieve, false, FlagTest::IsTrue);
-    m_settings.newretrieve = false;
+    m_settings.retrieveNewPages = false;
     return m_newRetrievals;
 }
 
 void ClientSettings::reloadSchedule()
 {
     auto store = paths::openSettings();
-    m_settings.schedview = settings::readSchedule(*store);
+    m_settings.scheduleRows = settings::readSchedule(*store);
     Q_EMIT scheduleChanged();
 }
 
@@ -115,17 +115,17 @@ bool ClientSettings::pruneListEntries(const std::function<bool(QString &)> &sche
     reports(reportList);
     settings::writeSchedule(*store, rows);
     settings::writeList(*store, QStringLiteral("Reports"), reportList);
-    m_settings.schedview = rows;
-    if (m_settings.reportscapability)
-        m_settings.reportlist = reportList;
+    m_settings.scheduleRows = rows;
+    if (m_settings.reportsEnabled)
+        m_settings.reportLists = reportList;
     return rows != before || reportList != reportsBefore;
 }
 
 void ClientSettings::saveScheduleAndReports()
 {
     auto store = paths::openSettings();
-    settings::writeSchedule(*store, m_settings.schedview);
-    settings::writeList(*store, QStringLiteral("Reports"), m_settings.reportlist);
+    settings::writeSchedule(*store, m_settings.scheduleRows);
+    settings::writeList(*store, QStringLiteral("Reports"), m_settings.reportLists);
 }
 
 void ClientSettings::setHints(bool on)

@@ -57,21 +57,21 @@ void LinkDispatcher::IPPort1DataIn(const QString &line)
         m_inbox.lines.append(line);
     } else if (startsWith(line, link::kEndInboxUpdate)) {
         m_inbox.open = false;
-        processlist();
+        processInboxUpdate();
     } else if (startsWith(line, link::kBeginReportUpdate)) {
         m_report.open = true;
     } else if (m_report.open && !startsWith(line, link::kEndReportUpdate)) {
         m_report.lines.append(line);
     } else if (startsWith(line, link::kEndReportUpdate)) {
         m_report.open = false;
-        processreport();
+        processReportUpdate();
     } else if (startsWith(line, link::kBeginEditUpdate)) {
         m_edit.open = true;
     } else if (m_edit.open && !startsWith(line, link::kEndEditUpdate)) {
         m_edit.lines.append(line);
     } else if (startsWith(line, link::kEndEditUpdate)) {
         m_edit.open = false;
-        processeditlist();
+        processEditUpdate();
     }
 }
 
@@ -88,7 +88,7 @@ void LinkDispatcher::setIdle()
     m_aborting = false;
 }
 
-void LinkDispatcher::processlist()
+void LinkDispatcher::processInboxUpdate()
 {
     const QStringList f = takeLines(m_inbox.lines, link::kInboxBodyLines);
     if (f.isEmpty())
@@ -96,7 +96,7 @@ void LinkDispatcher::processlist()
     Q_EMIT inboxUpdate({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7] == "TRUE"_L1});
 }
 
-void LinkDispatcher::processreport()
+void LinkDispatcher::processReportUpdate()
 {
     const QStringList f = takeLines(m_report.lines, link::kReportBodyLines);
     if (f.isEmpty())
@@ -104,7 +104,7 @@ void LinkDispatcher::processreport()
     Q_EMIT reportUpdate({f[0], f[1], f[2]});
 }
 
-void LinkDispatcher::processeditlist()
+void LinkDispatcher::processEditUpdate()
 {
     const QStringList f = takeLines(m_edit.lines, link::kEditBodyLines);
     if (f.isEmpty())

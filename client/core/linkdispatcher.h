@@ -45,9 +45,9 @@ private:
         QStringList lines;
     };
 
-    void processlist();
-    void processreport();
-    void processeditlist();
+    void processInboxUpdate();
+    void processReportUpdate();
+    void processEditUpdate();
 
     bool m_transferActive = false;
     bool m_aborting = false;

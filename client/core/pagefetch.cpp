@@ -42,13 +42,13 @@ PageFetch::~PageFetch()
 
 void PageFetch::setSettings(const pw::Settings &settings)
 {
-    m_proxyServer = settings.proxyserver;
-    m_proxyPort = settings.proxyport;
-    m_proxyUser = settings.proxyuser;
-    m_proxyPassword = settings.proxypass;
-    m_userAgent = settings.useragent;
+    m_proxyServer = settings.proxyServer;
+    m_proxyPort = settings.proxyPort;
+    m_proxyUser = settings.proxyUser;
+    m_proxyPassword = settings.proxyPassword;
+    m_userAgent = settings.userAgent;
     bool ok = false;
-    const int seconds = settings.httptimeout.trimmed().toInt(&ok);
+    const int seconds = settings.httpTimeout.trimmed().toInt(&ok);
     m_timeoutSeconds = ok ? seconds : 180;
 }
 
@@ -57,7 +57,7 @@ void PageFetch::setCaCertificates(const QList<QSslCertificate> &extra)
     m_session.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
 }
 
-bool PageFetch::starttransfer(const QString &user, const QString &password, QString &url, QString &error,
+bool PageFetch::startTransfer(const QString &user, const QString &password, QString &url, QString &error,
                               QStringList &lines)
 {
     lines.clear();

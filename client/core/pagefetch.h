@@ -32,11 +32,11 @@ public:
     // Proxy, user agent and the HTTP Timeout (seconds for the whole fetch, 0 for none).
     void setSettings(const pw::Settings &settings);
 
-    // `starttransfer`: fetches `url` (with "http://" in front when it names no scheme).
+    // Fetches `url` (with "http://" in front when it names no scheme).
     // True with the body as lines. False with `error` in the form "\"404: Not Found.\"";
     // a failure without an HTTP status has code 0 and says what went wrong. `url` becomes
     // the address fetched, or the redirect target when the server redirected.
-    bool starttransfer(const QString &user, const QString &password, QString &url, QString &error, QStringList &lines);
+    bool startTransfer(const QString &user, const QString &password, QString &url, QString &error, QStringList &lines);
     // Ends a running fetch as "\"404: Connection aborted.\"".
     void abort();
     bool isRunning() const { return m_loop != nullptr; }

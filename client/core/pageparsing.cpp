@@ -225,7 +225,7 @@ private:
 
 } // namespace
 
-bool checkbadchars(const QString &text)
+bool hasBadCharacters(const QString &text)
 {
     return hasBadChar(text);
 }

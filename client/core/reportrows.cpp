@@ -2,7 +2,7 @@
 
 namespace pw::client {
 
-ReportRows::Load ReportRows::loadreports(const QString &path, QString *error)
+ReportRows::Load ReportRows::loadReports(const QString &path, QString *error)
 {
     ReportsIndexRead read = readReportsIndex(path);
     switch (read.status) {
@@ -34,7 +34,7 @@ void ReportRows::appendUpdate(const ReportRecord &record)
     m_updates.append(record);
 }
 
-bool ReportRows::savereports(const QString &path, QString *error)
+bool ReportRows::saveReports(const QString &path, QString *error)
 {
     if (!m_readable) {
         // Rewriting a file this copy never saw would throw its records away.

@@ -18,7 +18,7 @@ ServerLink::ServerLink(quint16 port, QObject *parent)
     });
 }
 
-bool ServerLink::serverconnect()
+bool ServerLink::connectOnce()
 {
     if (isOpen())
         return true;
@@ -56,7 +56,7 @@ bool ServerLink::send(const QString &line)
 
 bool ServerLink::sendConnectingOnce(const QString &line)
 {
-    if (!isOpen() && !serverconnect())
+    if (!isOpen() && !connectOnce())
         return false;
     return send(line);
 }

@@ -19,13 +19,13 @@ public:
 
     explicit ServerLink(quint16 port, QObject *parent = nullptr);
 
-    // `serverconnect`: one attempt to open the link; true when it is open.
-    bool serverconnect();
+    // One attempt to open the link; true when it is open.
+    bool connectOnce();
     bool isOpen() const { return m_socket.state() == QAbstractSocket::ConnectedState; }
 
     // Sends one line when the link is open; false when it is closed.
     bool send(const QString &line);
-    // The senders' rule: send on an open link, else try one `serverconnect` first.
+    // The senders' rule: send on an open link, else try one `connectOnce` first.
     bool sendConnectingOnce(const QString &line);
 
     void setConnectWait(int ms) { m_connectWaitMs = ms; }

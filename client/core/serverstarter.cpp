@@ -47,7 +47,7 @@ ServerStarter::Result ServerStarter::connectOrStart()
 {
     if (!serverExists())
         return Result::ServerMissing;
-    if (m_link.serverconnect())
+    if (m_link.connectOnce())
         return Result::Connected;
 
     QCoreApplication::processEvents();
@@ -59,7 +59,7 @@ ServerStarter::Result ServerStarter::connectOrStart()
 
     for (const int pause : std::as_const(m_pauses)) {
         waitWithEvents(pause);
-        if (m_link.serverconnect())
+        if (m_link.connectOnce())
             return Result::Connected;
     }
     return Result::NoAnswer;

@@ -154,7 +154,7 @@ ShortcutCheck checkShortcut(const QList<UrlShortcut> &list, const QString &url, 
     return check;
 }
 
-ShortcutMove switchem(QList<UrlShortcut> &list, int selected, bool up)
+ShortcutMove moveShortcut(QList<UrlShortcut> &list, int selected, bool up)
 {
     if (list.size() < 2)
         return {-1, qs(text::kShortcutNothingToReorder)};

@@ -66,13 +66,13 @@ struct ShortcutCheck
 ShortcutCheck checkShortcut(const QList<UrlShortcut> &list, const QString &url, const QString &description,
                             ShortcutEdit edit, int selected = -1);
 
-// `switchem`: moves row `selected` one up or down. Gives the message, or the row where the
+// Moves row `selected` one up or down. Gives the message, or the row where the
 // shortcut is now (unchanged at either end).
 struct ShortcutMove
 {
     int row = -1;
     std::optional<QString> error;
 };
-ShortcutMove switchem(QList<UrlShortcut> &list, int selected, bool up);
+ShortcutMove moveShortcut(QList<UrlShortcut> &list, int selected, bool up);
 
 } // namespace pw::client::setuplists

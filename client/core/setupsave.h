@@ -9,7 +9,7 @@
 
 namespace pw::client {
 
-// The Setup dialog's save (`autosave`): writes `values` (the controls as they stand, texts
+// The Setup dialog's save (`saveAllPages`): writes `values` (the controls as they stand, texts
 // as typed) in the stored order and checks each value where it stands in that order. The
 // first check that fails ends the save and gives its message; what was written before it
 // stays written. Nothing when every check passed. Numbers are written as plain decimals.

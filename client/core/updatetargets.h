@@ -12,8 +12,8 @@ class InboxUpdateTarget
 {
 public:
     virtual ~InboxUpdateTarget() = default;
-    // `processlist`: a new WebBox row for the open window of its URL List, if any.
-    virtual void processlist(const link::InboxUpdate &update) = 0;
+    // A new WebBox row for the open window of its URL List, if any.
+    virtual void processInboxUpdate(const link::InboxUpdate &update) = 0;
 };
 
 class ReportUpdateTarget
@@ -21,16 +21,16 @@ class ReportUpdateTarget
 public:
     virtual ~ReportUpdateTarget() = default;
     virtual bool isShowing() const = 0;
-    // `processreport`: false when the row could not be added.
-    virtual bool processreport(const link::ReportUpdate &update) = 0;
+    // False when the row could not be added.
+    virtual bool processReportUpdate(const link::ReportUpdate &update) = 0;
 };
 
 class EditUpdateTarget
 {
 public:
     virtual ~EditUpdateTarget() = default;
-    // `processeditlist`: false when the editor could not take the values.
-    virtual bool processeditlist(const link::EditUpdate &update) = 0;
+    // False when the editor could not take the values.
+    virtual bool processEditUpdate(const link::EditUpdate &update) = 0;
 };
 
 } // namespace pw::client

@@ -20,7 +20,7 @@ public:
         bool ok = true;
     };
 
-    // `loadwebbox`: the records of the file, in file order.
+    // The records of the file, in file order.
     Loaded load(const QString &path);
 
     // A row the window took from the server's update: already on disk.
@@ -33,7 +33,7 @@ public:
         QList<WebBoxEntry> removed; // the server removed them: drop them from the view
     };
 
-    // `savewebbox`: writes `rows` merged with the file as it is now, under its lock;
+    // Writes `rows` merged with the file as it is now, under its lock;
     // false on a write failure.
     bool save(const QString &path, const QString &listName, const QList<WebBoxEntry> &rows, Merged *merged,
               QString *error = nullptr);

@@ -13,11 +13,11 @@ using namespace Qt::StringLiterals;
 
 namespace pw::server {
 
-CloseForm::CloseForm(bool placeInTray, std::function<bool()> runActive, QWidget *parent)
+ClosePrompt::ClosePrompt(bool placeInTray, std::function<bool()> runActive, QWidget *parent)
     : QDialog(parent)
     , m_runActive(std::move(runActive))
-    , m_activecap(new QLabel(this))
-    , m_dontaskclose(new QCheckBox(u"Do not ask this question again."_s, this))
+    , m_activeCaption(new QLabel(this))
+    , m_dontAskAgain(new QCheckBox(u"Do not ask this question again."_s, this))
 {
     setObjectName(u"closeform"_s);
     setWindowTitle(u"Exit Pagewarden"_s);
@@ -28,9 +28,9 @@ CloseForm::CloseForm(bool placeInTray, std::function<bool()> runActive, QWidget 
                             "to close the program."_s,
                             this);
     text->setWordWrap(true);
-    m_activecap->setObjectName(u"activecap"_s);
-    m_dontaskclose->setObjectName(u"dontaskclose"_s);
-    m_dontaskclose->setChecked(!placeInTray);
+    m_activeCaption->setObjectName(u"activecap"_s);
+    m_dontAskAgain->setObjectName(u"dontaskclose"_s);
+    m_dontAskAgain->setChecked(!placeInTray);
 
     auto *buttons = new QHBoxLayout;
     for (const auto &[caption, name] : {std::pair{u"Exit"_s, u"exitbtn"_s}, std::pair{u"Tray"_s, u"traybtn"_s},
@@ -50,30 +50,30 @@ CloseForm::CloseForm(bool placeInTray, std::function<bool()> runActive, QWidget 
     }
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(text);
-    layout->addWidget(m_activecap);
-    layout->addWidget(m_dontaskclose);
+    layout->addWidget(m_activeCaption);
+    layout->addWidget(m_dontAskAgain);
     layout->addLayout(buttons);
     setFixedWidth(420);
 
     refreshRunLine();
     m_refresh.setInterval(1000);
-    connect(&m_refresh, &QTimer::timeout, this, &CloseForm::refreshRunLine);
+    connect(&m_refresh, &QTimer::timeout, this, &ClosePrompt::refreshRunLine);
     m_refresh.start();
 }
 
-bool CloseForm::placeInTray() const
+bool ClosePrompt::placeInTray() const
 {
-    return !m_dontaskclose->isChecked();
+    return !m_dontAskAgain->isChecked();
 }
 
-void CloseForm::refreshRunLine()
+void ClosePrompt::refreshRunLine()
 {
-    m_activecap->setText(m_runActive && m_runActive()
+    m_activeCaption->setText(m_runActive && m_runActive()
                              ? u"Transfer Active: "_s + datetime::fullText(Clock::currentDateTime())
                              : QString());
 }
 
-void CloseForm::finish(Choice choice)
+void ClosePrompt::finish(Choice choice)
 {
     m_choice = choice;
     m_refresh.stop();

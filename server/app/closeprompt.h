@@ -11,7 +11,7 @@ class QLabel;
 namespace pw::server {
 
 // Tcloseform: asks whether to exit the server or keep it in the tray.
-class CloseForm final : public QDialog
+class ClosePrompt final : public QDialog
 {
     Q_OBJECT
 
@@ -19,7 +19,7 @@ public:
     enum class Choice { Exit, Tray, Cancel };
 
     // `runActive` tells whether a run is going on, for the run line.
-    CloseForm(bool placeInTray, std::function<bool()> runActive, QWidget *parent = nullptr);
+    ClosePrompt(bool placeInTray, std::function<bool()> runActive, QWidget *parent = nullptr);
 
     Choice choice() const { return m_choice; }
     // The new value of "TrayClose": the opposite of the check box.
@@ -33,8 +33,8 @@ private:
     void finish(Choice choice);
 
     std::function<bool()> m_runActive;
-    QLabel *m_activecap;
-    QCheckBox *m_dontaskclose;
+    QLabel *m_activeCaption;
+    QCheckBox *m_dontAskAgain;
     QTimer m_refresh;
     Choice m_choice = Choice::Cancel;
 };

@@ -116,8 +116,8 @@ MainWindow::MainWindow(ServerCore &core, QWidget *parent)
             QApplication::restoreOverrideCursor();
     });
 
-    m_queue = new QueueForm(engine, this);
-    connect(m_queue, &QueueForm::helpRequested, this, &MainWindow::showHelp);
+    m_queue = new QueueWindow(engine, this);
+    connect(m_queue, &QueueWindow::helpRequested, this, &MainWindow::showHelp);
 
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_tray = new QSystemTrayIcon(windowIcon(), this);
@@ -144,7 +144,7 @@ void MainWindow::present(bool minimized)
 {
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - QPoint(width() / 2, height() / 2));
-    const bool hidden = m_core.engine().settings().systemtray;
+    const bool hidden = m_core.engine().settings().showTrayIcon;
     if (m_tray && hidden) {
         m_tray->show();
         return;
@@ -221,31 +221,31 @@ bool MainWindow::requestClose()
         gui::Prompt::error(this, u"You cannot close the Server while Pagewarden clients are connected."_s);
         return false;
     }
-    if (!m_core.engine().settings().placeintray)
+    if (!m_core.engine().settings().minimizeToTray)
         return true;
     RunEngine &engine = m_core.engine();
-    CloseForm prompt(
+    ClosePrompt prompt(
         true, [&engine] { return engine.transferActive(); }, this);
-    connect(&prompt, &CloseForm::helpRequested, this, &MainWindow::showHelp);
+    connect(&prompt, &ClosePrompt::helpRequested, this, &MainWindow::showHelp);
     prompt.exec();
     // Every answer records the check box: "TrayClose" is the opposite of it.
     Settings settings = engine.settings();
-    settings.placeintray = prompt.placeInTray();
+    settings.minimizeToTray = prompt.placeInTray();
     engine.setSettings(settings);
     {
         auto store = paths::openSettings();
         store->beginGroup(u"Defaults"_s);
-        settings::writeFlag(*store, settings::kTrayClose, settings.placeintray);
+        settings::writeFlag(*store, settings::kTrayClose, settings.minimizeToTray);
         store->endGroup();
     }
     switch (prompt.choice()) {
-    case CloseForm::Choice::Exit:
+    case ClosePrompt::Choice::Exit:
         hide();
         return true;
-    case CloseForm::Choice::Tray:
+    case ClosePrompt::Choice::Tray:
         minimizeToTray();
         return false;
-    case CloseForm::Choice::Cancel:
+    case ClosePrompt::Choice::Cancel:
         break;
     }
     return false;

@@ -15,7 +15,7 @@ class HelpWindow;
 
 namespace pw::server {
 
-class QueueForm;
+class QueueWindow;
 
 // Tmain: the server's window, its tray icon and its commands, over the server core.
 class MainWindow final : public QMainWindow
@@ -46,7 +46,7 @@ public:
     // Ends the server as "Exit" does: aborts a run, writes pending files, quits.
     void shutdownAndQuit();
 
-    QueueForm *queueForm() const { return m_queue; }
+    QueueWindow *queueForm() const { return m_queue; }
     QSystemTrayIcon *trayIcon() const { return m_tray; }
     bool exiting() const { return m_exiting; }
 
@@ -62,7 +62,7 @@ private:
     QAction *m_abortAction = nullptr;
     QAction *m_queueAction = nullptr;
     QSystemTrayIcon *m_tray = nullptr;
-    QueueForm *m_queue = nullptr;
+    QueueWindow *m_queue = nullptr;
     QPointer<gui::HelpWindow> m_help;
     bool m_exiting = false;
 };

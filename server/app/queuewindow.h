@@ -10,12 +10,12 @@ class QTreeWidget;
 namespace pw::server {
 
 // Tqueueform: a snapshot of the URLs waiting in the run's queue.
-class QueueForm final : public QDialog
+class QueueWindow final : public QDialog
 {
     Q_OBJECT
 
 public:
-    explicit QueueForm(RunEngine &engine, QWidget *parent = nullptr);
+    explicit QueueWindow(RunEngine &engine, QWidget *parent = nullptr);
 
     // Fills the list; false (after telling the user) when the queue is empty.
     bool fill();
@@ -26,8 +26,8 @@ Q_SIGNALS:
 
 private:
     RunEngine &m_engine;
-    QLabel *m_timequeue;
-    QTreeWidget *m_queuelist;
+    QLabel *m_timeQueued;
+    QTreeWidget *m_queueList;
 };
 
 } // namespace pw::server

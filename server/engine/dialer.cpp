@@ -46,7 +46,7 @@ const Settings &Dialer::settings() const
 
 QString Dialer::selectedEntry(const Settings &s) const
 {
-    return s.pbookIndex >= 0 && s.pbookIndex < s.pbookentries.size() ? s.pbookentries.at(s.pbookIndex) : QString();
+    return s.phoneBookIndex >= 0 && s.phoneBookIndex < s.phoneBookEntries.size() ? s.phoneBookEntries.at(s.phoneBookIndex) : QString();
 }
 
 void Dialer::showStatus(const QString &text)
@@ -109,7 +109,7 @@ void Dialer::startNext()
     m_dialAborted = false;
 
     bool ok = false;
-    m_attempts = m_sequence.busyretries.trimmed().toInt(&ok);
+    m_attempts = m_sequence.busyRetries.trimmed().toInt(&ok);
     if (!ok || m_attempts < 1)
         m_attempts = 1; // a damaged value still tries once rather than not at all
     m_attempt = 1;
@@ -151,7 +151,7 @@ void Dialer::dialEntry(const QString &entry)
     m_dialFailed = false;
     m_busyOrNoAnswer = false;
     showStatus(kConnecting);
-    m_device.dial({entry, m_sequence.dunuser, m_sequence.dunpass}, this, [this](const DialOutcome &outcome) {
+    m_device.dial({entry, m_sequence.dialUpUser, m_sequence.dialUpPassword}, this, [this](const DialOutcome &outcome) {
         if (!outcome.connected) {
             m_dialFailed = true;
             if (outcome.errorNumber == kLineBusyError || outcome.errorNumber == kNoAnswerError) {
@@ -299,7 +299,7 @@ void Dialer::hangUpEnd(bool disconnected)
 bool Dialer::abortDialling()
 {
     const Settings &s = settings();
-    if (!s.enabledun || !(m_dialling || (s.discdun && m_serverDialled)))
+    if (!s.dialUpEnabled || !(m_dialling || (s.disconnectDialUp && m_serverDialled)))
         return false;
     m_dialAborted = true;
     refuseWaiting();

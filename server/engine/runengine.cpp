@@ -116,7 +116,7 @@ void RunEngine::setWatchInterval(int ms)
 
 QString RunEngine::dataDirectory() const
 {
-    return m_settings.datadir.isEmpty() ? paths::dataDir() : m_settings.datadir;
+    return m_settings.dataDir.isEmpty() ? paths::dataDir() : m_settings.dataDir;
 }
 
 bool RunEngine::anySlotActive() const
@@ -162,9 +162,9 @@ void RunEngine::serveHeldRequests()
     const QList<HeldRequest> held = std::exchange(m_heldRequests, {});
     for (const HeldRequest &request : held) {
         if (request.all)
-            getall();
+            queueAllLists();
         else
-            queuelist(request.name);
+            queueList(request.name);
     }
 }
 
@@ -208,7 +208,7 @@ QString RunEngine::admissibleList(const QString &requested) const
     return name;
 }
 
-void RunEngine::queuelist(const QString &requested)
+void RunEngine::queueList(const QString &requested)
 {
     requestList(requested, false);
 }
@@ -223,7 +223,7 @@ bool RunEngine::requestList(const QString &requested, bool fromGetAll)
     const QString name = admissibleList(requested);
     if (name.isEmpty())
         return false;
-    if (!m_settings.enabledun) {
+    if (!m_settings.dialUpEnabled) {
         queueNow(name);
         return false;
     }
@@ -290,23 +290,23 @@ void RunEngine::queueNow(const QString &name)
     Q_EMIT statusPanelChanged(0, u"Pagewarden Data Transfer Active."_s);
 
     setAcceptingWork(false);
-    loadtomemory(name);
-    const int threads = std::clamp(m_settings.numthreads, 1, kSlotCount);
+    loadList(name);
+    const int threads = std::clamp(m_settings.threadCount, 1, kSlotCount);
     for (int slot = 1; slot <= threads; ++slot)
-        multithreadit(slot);
+        startSlot(slot);
     setBusy(false);
     setAcceptingWork(true);
 }
 
-void RunEngine::getall()
+void RunEngine::queueAllLists()
 {
     if (m_mailing) {
         m_heldRequests.append(HeldRequest{true, {}}); // the known lists are taken when it is served
         return;
     }
-    if (!m_settings.enabledun) {
+    if (!m_settings.dialUpEnabled) {
         for (const QString &name : QStringList(m_knownLists))
-            queuelist(name);
+            queueList(name);
         return;
     }
     // With dial-up each list waits for the line in turn. A second "retrieve all" meanwhile
@@ -323,7 +323,7 @@ void RunEngine::continueGetAll()
         m_getAllWaiting = requestList(m_getAllPending.takeFirst(), true);
 }
 
-bool RunEngine::loadtomemory(const QString &name)
+bool RunEngine::loadList(const QString &name)
 {
     const QString dataDir = dataDirectory();
     ensureFolder(paths::urlListFolder(dataDir, name));
@@ -371,7 +371,7 @@ bool RunEngine::loadtomemory(const QString &name)
     return true;
 }
 
-void RunEngine::multithreadit(int number)
+void RunEngine::startSlot(int number)
 {
     RetrievalSlot &slot = m_slots[number - 1];
     if (slot.active || slot.stopping)
@@ -387,18 +387,18 @@ void RunEngine::multithreadit(int number)
     ThreadSettings ts;
     ts.slot = number;
     ts.dataDirectory = dataDirectory();
-    ts.userAgent = m_settings.useragent;
-    ts.proxyServer = m_settings.proxyserver;
-    ts.proxyPort = m_settings.proxyport;
-    ts.proxyUser = m_settings.proxyuser;
-    ts.proxyPassword = m_settings.proxypass;
-    ts.sizeProtection = m_settings.sizeprot;
-    ts.reportsEnabled = m_settings.reportscapability;
-    ts.reportUnchanged = m_settings.reportunchanged;
+    ts.userAgent = m_settings.userAgent;
+    ts.proxyServer = m_settings.proxyServer;
+    ts.proxyPort = m_settings.proxyPort;
+    ts.proxyUser = m_settings.proxyUser;
+    ts.proxyPassword = m_settings.proxyPassword;
+    ts.sizeProtection = m_settings.sizeProtection;
+    ts.reportsEnabled = m_settings.reportsEnabled;
+    ts.reportUnchanged = m_settings.reportUnchanged;
 
     auto *thread = new TranThread(*this, ts);
     slot.thread = thread;
-    connect(thread, &QThread::finished, this, [this, number] { threadterminate(number); });
+    connect(thread, &QThread::finished, this, [this, number] { slotFinished(number); });
     thread->start(QThread::IdlePriority);
     if (!m_tooLongTimer.isActive())
         m_tooLongTimer.start();
@@ -429,7 +429,7 @@ bool RunEngine::otherThreadOnList(const TranThread &thread) const
     return false;
 }
 
-void RunEngine::dequeueurl(TranThread &thread)
+void RunEngine::dequeueUrl(TranThread &thread)
 {
     thread.reportDue = false;
     thread.listDrained = false;
@@ -469,7 +469,7 @@ void RunEngine::dequeueurl(TranThread &thread)
     }
 }
 
-void RunEngine::begintransfer(TranThread &thread)
+void RunEngine::beginTransfer(TranThread &thread)
 {
     const int number = slotOf(thread);
     RetrievalSlot &slot = m_slots[number - 1];
@@ -513,10 +513,10 @@ void RunEngine::timeOut(RetrievalSlot &slot, const QString &text)
 {
     TranThread &thread = *slot.thread;
     thread.message = text;
-    logaction(thread);
+    logAction(thread);
     thread.transfer.timedOut = true;
     thread.statusText = text;
-    showstatus(thread);
+    showStatus(thread);
     slot.tooLongTicks = 0;
     // Ends the transfer: its finish releases the waiting thread.
     thread.transferInProgress = false;
@@ -559,7 +559,7 @@ void RunEngine::watchSlowTransfer()
         m_slowTimer.start();
 }
 
-void RunEngine::countresult(TranThread &thread, const char *keyword)
+void RunEngine::countResult(TranThread &thread, const char *keyword)
 {
     Counters c = m_counters;
     const QByteArrayView k(keyword);
@@ -581,7 +581,7 @@ void RunEngine::countresult(TranThread &thread, const char *keyword)
     setCounters(c);
 }
 
-void RunEngine::showstatus(TranThread &thread)
+void RunEngine::showStatus(TranThread &thread)
 {
     if (thread.stopRequested())
         return;
@@ -590,38 +590,38 @@ void RunEngine::showstatus(TranThread &thread)
     setCaption(slotOf(thread), fitCaption(thread.statusText, *m_captionMetrics));
 }
 
-void RunEngine::logaction(TranThread &thread)
+void RunEngine::logAction(TranThread &thread)
 {
     logLine(thread.listName + u' ' + thread.message);
 }
 
-void RunEngine::addreportline(TranThread &thread)
+void RunEngine::addReportLine(TranThread &thread)
 {
     if (LoadedList *list = listOf(thread))
         list->reportLines.append(thread.reportLine);
 }
 
-void RunEngine::processreports(TranThread &thread)
+void RunEngine::processReports(TranThread &thread)
 {
-    const bool selected = containsListName(m_settings.reportlist, thread.listName)
-                          || m_settings.reportlist.contains(QString::fromLatin1(kAllWebBoxes));
+    const bool selected = containsListName(m_settings.reportLists, thread.listName)
+                          || m_settings.reportLists.contains(QString::fromLatin1(kAllWebBoxes));
     if (!selected || otherThreadOnList(thread)) {
         thread.listIndex = -1;
         return;
     }
     thread.statusText = u"Processing Reports..."_s;
-    showstatus(thread);
-    createreport(thread.listIndex);
+    showStatus(thread);
+    createReport(thread.listIndex);
     thread.listIndex = -1;
 }
 
-void RunEngine::createreport(int listIndex)
+void RunEngine::createReport(int listIndex)
 {
     if (listIndex < 0 || listIndex >= m_loadedLists.size())
         return;
     const LoadedList &list = m_loadedLists[listIndex];
     const QString when = datetime::fullText(Clock::currentDateTime());
-    const QString reportsDir = m_settings.reportsdir.isEmpty() ? paths::reportsDir() : m_settings.reportsdir;
+    const QString reportsDir = m_settings.reportsDir.isEmpty() ? paths::reportsDir() : m_settings.reportsDir;
     const auto path = writeReportFile(reportsDir, list.name, when, list.reportLines);
     if (!path)
         return; // nothing follows a report that could not be written
@@ -629,7 +629,7 @@ void RunEngine::createreport(int listIndex)
     sendToClient(link::reportUpdateBlock({when, list.name, *path}));
 }
 
-void RunEngine::updatelistentry(TranThread &thread)
+void RunEngine::updateListEntry(TranThread &thread)
 {
     thread.editUpdateLines.clear();
     LoadedList *list = listOf(thread);
@@ -648,7 +648,7 @@ void RunEngine::updatelistentry(TranThread &thread)
     list->unsaved.append({entry[UrlEntry::Url], lastModified, size});
 }
 
-void RunEngine::sendeditupdate(TranThread &thread)
+void RunEngine::sendEditUpdate(TranThread &thread)
 {
     LoadedList *list = listOf(thread);
     if (list && thread.editUpdateLines.size() == link::kEditBodyLines && !thread.stopRequested()
@@ -660,7 +660,7 @@ void RunEngine::sendeditupdate(TranThread &thread)
     thread.editUpdateLines.clear();
 }
 
-void RunEngine::savelist(TranThread &thread)
+void RunEngine::saveList(TranThread &thread)
 {
     if (thread.listIndex >= 0 && thread.listIndex < m_loadedLists.size())
         scheduleListSave(thread.listIndex);
@@ -721,7 +721,7 @@ void RunEngine::saveAllLists()
         saveListNow(int(i));
 }
 
-void RunEngine::sendinboxupdate(TranThread &thread)
+void RunEngine::sendInboxUpdate(TranThread &thread)
 {
     if (thread.webBoxLines.size() < link::kInboxBodyLines || thread.stopRequested() || !m_link.isConnected())
         return;
@@ -735,7 +735,7 @@ void RunEngine::sendinboxupdate(TranThread &thread)
         sendToClient(block);
 }
 
-void RunEngine::urlfinished(TranThread &thread)
+void RunEngine::urlFinished(TranThread &thread)
 {
     // The last URL of a list is done: its file gets the values now, not a second later.
     if (thread.listDrained && !otherThreadOnList(thread) && thread.listIndex >= 0
@@ -746,7 +746,7 @@ void RunEngine::urlfinished(TranThread &thread)
 
 // ---- Abort and end of run -------------------------------------------------------------
 
-bool RunEngine::aborttransfers()
+bool RunEngine::abortTransfers()
 {
     if (!m_transferActive)
         return false;
@@ -757,11 +757,11 @@ bool RunEngine::aborttransfers()
     m_slowTimer.stop();
     m_mailer->cancel(); // an aborted run mails nothing more
     for (int slot = 1; slot <= kSlotCount; ++slot)
-        notifythreadterminate(slot);
+        notifySlotFinished(slot);
     setBusy(false);
     // Nothing may be running already (a list was only being loaded): end the run now.
     if (!anySlotActive())
-        posttransfer();
+        completeRunIfIdle();
     return true;
 }
 
@@ -770,7 +770,7 @@ void RunEngine::shutdown()
     const bool wasActive = m_transferActive;
     m_closing = true;
     if (wasActive) {
-        aborttransfers();
+        abortTransfers();
         while (anySlotActive())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
@@ -790,7 +790,7 @@ void RunEngine::shutdown()
     m_transferActive = false;
 }
 
-void RunEngine::notifythreadterminate(int number)
+void RunEngine::notifySlotFinished(int number)
 {
     RetrievalSlot &slot = m_slots[number - 1];
     if (!slot.active || !slot.thread || slot.thread->stopRequested())
@@ -801,23 +801,23 @@ void RunEngine::notifythreadterminate(int number)
     setCaption(number, u"Stopping..."_s);
 }
 
-void RunEngine::threadterminate(int number)
+void RunEngine::slotFinished(int number)
 {
     RetrievalSlot &slot = m_slots[number - 1];
     setCaption(number, kIdle);
     slot.stopping = false;
     slot.active = false;
-    posttransfer();
+    completeRunIfIdle();
 }
 
-void RunEngine::posttransfer()
+void RunEngine::completeRunIfIdle()
 {
     if (m_closing || anySlotActive() || !m_transferActive || m_mailer->busy())
         return;
     // The run's last values reach their files, and the client hears of them, before the
     // mail and the end-of-run lines.
     saveAllLists();
-    if (m_settings.emailreports && m_acceptingWork && !m_settings.reportlist.isEmpty()) {
+    if (m_settings.mailReports && m_acceptingWork && !m_settings.reportLists.isEmpty()) {
         Q_EMIT statusPanelChanged(0, u"E-Mailing Reports."_s);
         setAcceptingWork(false); // the run is still ending: requests wait for its end
         if (mailReports())
@@ -828,11 +828,11 @@ void RunEngine::posttransfer()
 
 bool RunEngine::mailReports()
 {
-    if (m_settings.sendmail.isEmpty()) {
+    if (m_settings.recipientAddress.isEmpty()) {
         logLine(u"No recipient mailed because no address given for confirmation."_s);
         return false;
     }
-    if (m_settings.smtpserver.isEmpty()) {
+    if (m_settings.smtpServer.isEmpty()) {
         logLine(u"No SMTP server specified: confirmations cannot be mailed."_s);
         return false;
     }
@@ -842,7 +842,7 @@ bool RunEngine::mailReports()
         list.reportLines.clear();
     }
     setMailing(true);
-    m_mailer->start({m_settings.smtpserver, m_settings.origmail, m_settings.sendmail, m_settings.emailblank}, reports,
+    m_mailer->start({m_settings.smtpServer, m_settings.senderAddress, m_settings.recipientAddress, m_settings.mailEmptyReports}, reports,
                     Clock::currentDateTime());
     return true;
 }
@@ -871,7 +871,7 @@ void RunEngine::finishRun()
     Q_EMIT statusPanelChanged(1, QString());
     Q_EMIT trayHintChanged(u"Pagewarden Idle."_s);
 
-    clearitall();
+    clearRun();
     Counters c = m_counters;
     c.queue = 0;
     setCounters(c);
@@ -887,10 +887,10 @@ void RunEngine::finishRun()
     sendToClient({link::stateLine(link::kTransferActive, false)});
     Q_EMIT transferActiveChanged(false);
 
-    if (m_settings.enabledun && m_settings.discdun)
+    if (m_settings.dialUpEnabled && m_settings.disconnectDialUp)
         m_dialUp->hangUpAfterRun();
-    if (m_settings.useeffect && c.modified > 0 && QFile::exists(m_settings.soundeffect) && m_sound)
-        m_sound->play(m_settings.soundeffect);
+    if (m_settings.useSoundEffect && c.modified > 0 && QFile::exists(m_settings.soundEffect) && m_sound)
+        m_sound->play(m_settings.soundEffect);
 
     setAcceptingWork(true);
     Q_EMIT schedulerEnabledChanged(true);
@@ -899,7 +899,7 @@ void RunEngine::finishRun()
     Q_EMIT runFinished();
 }
 
-void RunEngine::clearitall()
+void RunEngine::clearRun()
 {
     m_loadedLists.clear();
     m_queue.clear();
@@ -925,7 +925,7 @@ void RunEngine::requestSettingsReload()
         m_reloadSettings();
 }
 
-QList<QueueRow> RunEngine::queueupdate() const
+QList<QueueRow> RunEngine::queueRows() const
 {
     QList<QueueRow> rows;
     for (const QueueEntry &entry : m_queue) {

@@ -110,7 +110,7 @@ public:
     void setSettings(const Settings &settings)
     {
         m_settings = settings;
-        m_http.setHostLimit(settings.hostlimit);
+        m_http.setHostLimit(settings.hostLimit);
     }
     const Settings &settings() const { return m_settings; }
     void setKnownLists(const QStringList &names) { m_knownLists = names; }
@@ -138,10 +138,10 @@ public:
     void setListSaveInterval(int ms) { m_listSaveInterval = ms; }
 
     // Commands.
-    void queuelist(const QString &name);
-    void getall();
+    void queueList(const QString &name);
+    void queueAllLists();
     // False when no run is active (the caller tells the user).
-    bool aborttransfers();
+    bool abortTransfers();
     void requestListReload();
     void requestSettingsReload();
     // The server is closing: aborts a run without its end-of-run work, waits (serving
@@ -160,21 +160,21 @@ public:
     QString slotCaption(int slot) const { return m_slots.at(slot - 1).caption; }
     bool isSlotActive(int slot) const { return m_slots.at(slot - 1).active; }
     bool anySlotActive() const;
-    QList<QueueRow> queueupdate() const;
+    QList<QueueRow> queueRows() const;
 
     // Main-thread operations of a retrieval thread.
-    void dequeueurl(TranThread &thread);
-    void begintransfer(TranThread &thread);
-    void countresult(TranThread &thread, const char *keyword);
-    void showstatus(TranThread &thread);
-    void logaction(TranThread &thread);
-    void addreportline(TranThread &thread);
-    void processreports(TranThread &thread);
-    void updatelistentry(TranThread &thread);
-    void sendeditupdate(TranThread &thread);
-    void savelist(TranThread &thread);
-    void sendinboxupdate(TranThread &thread);
-    void urlfinished(TranThread &thread);
+    void dequeueUrl(TranThread &thread);
+    void beginTransfer(TranThread &thread);
+    void countResult(TranThread &thread, const char *keyword);
+    void showStatus(TranThread &thread);
+    void logAction(TranThread &thread);
+    void addReportLine(TranThread &thread);
+    void processReports(TranThread &thread);
+    void updateListEntry(TranThread &thread);
+    void sendEditUpdate(TranThread &thread);
+    void saveList(TranThread &thread);
+    void sendInboxUpdate(TranThread &thread);
+    void urlFinished(TranThread &thread);
     const Highlighter &highlighter() const { return m_highlighter; }
 
     // Appends a line to the action log.
@@ -212,15 +212,15 @@ private:
     // The queueing that follows a connection: disk space, list file, slots.
     void queueNow(const QString &name);
     void continueGetAll();
-    bool loadtomemory(const QString &name);
-    void multithreadit(int slot);
-    void notifythreadterminate(int slot);
-    void threadterminate(int slot);
-    void posttransfer();
+    bool loadList(const QString &name);
+    void startSlot(int slot);
+    void notifySlotFinished(int slot);
+    void slotFinished(int slot);
+    void completeRunIfIdle();
     bool mailReports();
     void finishRun();
-    void clearitall();
-    void createreport(int listIndex);
+    void clearRun();
+    void createReport(int listIndex);
     void watchTooLong();
     void watchSlowTransfer();
     void timeOut(RetrievalSlot &slot, const QString &text);

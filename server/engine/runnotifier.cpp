@@ -91,7 +91,7 @@ void RunNotifier::onRunFinished()
     const int pages = m_engine.counters().modified;
     if (pages <= 0 || !s.notifications || !since.isValid())
         return;
-    const QString dataDir = s.datadir.isEmpty() ? paths::dataDir() : s.datadir;
+    const QString dataDir = s.dataDir.isEmpty() ? paths::dataDir() : s.dataDir;
     const QList<ListNews> lists = listsWithNews(dataDir, m_engine.knownLists(), since, m_runStartWall);
     m_pendingSummary = summary(pages, lists);
     m_firstList = lists.isEmpty() ? QString() : lists.first().name;

@@ -119,9 +119,9 @@ void Scheduler::start(const ScheduleRow &row, bool logUnknown)
 {
     const schedule::Target target = schedule::parseTarget(row.webBox);
     if (target.listName == QString::fromLatin1(kAllWebBoxes)) {
-        m_engine.getall();
+        m_engine.queueAllLists();
     } else if (containsListName(m_engine.knownLists(), target.listName)) {
-        m_engine.queuelist(target.listName);
+        m_engine.queueList(target.listName);
     } else if (logUnknown) {
         if (target.interval)
             m_engine.logLine(u"ERROR (Not Found) Scheduler Activated ("_s + target.intervalText + u')');
@@ -138,7 +138,7 @@ void Scheduler::save()
         store->sync();
     }
     Settings s = m_engine.settings();
-    s.schedview = m_table;
+    s.scheduleRows = m_table;
     m_engine.setSettings(s);
     if (m_link.isConnected())
         m_link.sendLine(QString::fromLatin1(link::kScheduleUpdate));

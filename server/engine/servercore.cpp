@@ -1,6 +1,6 @@
 #include "servercore.h"
 
-#include "highlightpage.h"
+#include "server/engine/highlight/highlightpage.h"
 
 #include "store/leftovers.h"
 #include "store/nmdialup.h"
@@ -39,11 +39,11 @@ ServerCore::ServerCore(std::unique_ptr<DialUpDevice> dialUp, QObject *parent)
     dialer->setLogger([engine](const QString &message) { engine->logLine(message); });
     m_engine->setDialUp(dialer);
     connect(m_link.get(), &LinkServer::dialRequested, this, &ServerCore::onDialRequested);
-    connect(m_link.get(), &LinkServer::getAllRequested, engine, &RunEngine::getall);
-    connect(m_link.get(), &LinkServer::retrieveRequested, engine, &RunEngine::queuelist);
+    connect(m_link.get(), &LinkServer::getAllRequested, engine, &RunEngine::queueAllLists);
+    connect(m_link.get(), &LinkServer::retrieveRequested, engine, &RunEngine::queueList);
     connect(m_link.get(), &LinkServer::refreshListRequested, engine, &RunEngine::requestListReload);
     connect(m_link.get(), &LinkServer::refreshSetupRequested, engine, &RunEngine::requestSettingsReload);
-    m_engine->setHighlighter(&highlightpage);
+    m_engine->setHighlighter(&highlightPage);
     // Stopped while a run is aborted, started again at the end of every run.
     connect(engine, &RunEngine::schedulerEnabledChanged, m_scheduler.get(), &Scheduler::setEnabled);
     m_engine->setSettingsReloader([this] { reloadSettings(); });
@@ -83,7 +83,7 @@ void ServerCore::removeLeftovers()
     if (m_cleanup && m_cleanup->isRunning())
         return; // one is under way
     const Settings &s = m_engine->settings();
-    const LeftoverFolders folders{s.datadir, paths::logDir(), paths::reportsDir(), m_engine->knownLists()};
+    const LeftoverFolders folders{s.dataDir, paths::logDir(), paths::reportsDir(), m_engine->knownLists()};
     m_cleanup.reset(QThread::create([this, folders] {
         const LeftoversRemoved removed = pw::removeLeftovers(folders, QDateTime::currentDateTime());
         QMetaObject::invokeMethod(
@@ -110,14 +110,14 @@ void ServerCore::reloadSettings()
     if (const QString damage = settings::damage(*store); !damage.isEmpty())
         m_engine->logLine(
             u"ERROR The settings file \"%1\" could not be read whole (%2)."_s.arg(store->fileName(), damage));
-    m_scheduler->load(m_engine->settings().schedview);
+    m_scheduler->load(m_engine->settings().scheduleRows);
     Q_EMIT settingsReloaded();
 }
 
 void ServerCore::reloadLists()
 {
     auto store = paths::openSettings();
-    m_engine->setKnownLists(loadWebBoxesList(*store, m_engine->settings().datadir).names);
+    m_engine->setKnownLists(loadWebBoxesList(*store, m_engine->settings().dataDir).names);
 }
 
 void ServerCore::onDialRequested()
@@ -136,8 +136,8 @@ bool ServerCore::abort()
     const bool wasDialling = m_dialer->dialling();
     const bool wasUp = m_dialer->dialled();
     m_dialer->abortDialling();
-    if (!s.enabledun || wasUp || (!wasDialling && m_engine->transferActive()))
-        return m_engine->aborttransfers();
+    if (!s.dialUpEnabled || wasUp || (!wasDialling && m_engine->transferActive()))
+        return m_engine->abortTransfers();
     return true;
 }
 

@@ -101,20 +101,20 @@ void TranThread::logMessage(const QString &text)
 {
     later([this, text] {
         message = text;
-        m_engine.logaction(*this);
+        m_engine.logAction(*this);
     });
 }
 
 void TranThread::count(const char *keyword)
 {
-    later([this, keyword] { m_engine.countresult(*this, keyword); });
+    later([this, keyword] { m_engine.countResult(*this, keyword); });
 }
 
 void TranThread::showStatus(const QString &text)
 {
     later([this, text] {
         statusText = text;
-        m_engine.showstatus(*this);
+        m_engine.showStatus(*this);
     });
 }
 
@@ -122,7 +122,7 @@ void TranThread::addReportLine(const QString &line)
 {
     later([this, line] {
         reportLine = line;
-        m_engine.addreportline(*this);
+        m_engine.addReportLine(*this);
     });
 }
 
@@ -132,7 +132,7 @@ void TranThread::run()
         // The previous URL's closing steps and the hand-out of the next URL share a visit.
         flush([this] {
             hasUrl = false;
-            m_engine.dequeueurl(*this);
+            m_engine.dequeueUrl(*this);
         });
         if (m_stopRequest || !hasUrl)
             break;
@@ -169,7 +169,7 @@ void TranThread::workOnUrl()
     const bool passwordReadable = current.username.isEmpty() || current.password.isEmpty()
                                   || PasswordCipher::decipher(current.password).has_value();
     if (passwordReadable) {
-        flush([this] { m_engine.begintransfer(*this); });
+        flush([this] { m_engine.beginTransfer(*this); });
         transferDone.acquire();
 
         if (!transfer.succeeded || transfer.timedOut) {
@@ -189,7 +189,7 @@ void TranThread::workOnUrl()
                 count("DISPERR");
                 logTransferError();
             } else {
-                processpage();
+                processPage();
                 flush(); // `counted` is the main thread's to set
                 if (!counted) {
                     count("DISPERR");
@@ -202,14 +202,14 @@ void TranThread::workOnUrl()
 
     later([this] {
         // Before the report, which forgets the thread's list.
-        m_engine.urlfinished(*this);
+        m_engine.urlFinished(*this);
         if (reportDue)
-            m_engine.processreports(*this);
+            m_engine.processReports(*this);
     });
     showStatus(u"Idle"_s);
 }
 
-void TranThread::processpage()
+void TranThread::processPage()
 {
     webBoxLines.clear();
     const QString folder = paths::urlListFolder(m_settings.dataDirectory, listName);
@@ -218,7 +218,7 @@ void TranThread::processpage()
     // Page names tell the second: a second retrieval of the URL within it gets a name of
     // its own instead of replacing the first page.
     const QString wanted = folder + pageName(current.url, now);
-    const std::optional<QString> written = writelinesNew(wanted, m_pageLines);
+    const std::optional<QString> written = writeLinesNew(wanted, m_pageLines);
     if (!written) {
         logMessage(u"There was an error while saving to file "_s + wanted);
         return;
@@ -285,15 +285,15 @@ void TranThread::processpage()
         if (current.highlighting) {
             if (QFile::exists(job.storedCopy)) {
                 job.highlighting = true;
-                job.highlightColour = colortohtml(current.highlightColor).value_or(QByteArray("#FFFF00"));
+                job.highlightColour = colourToHtml(current.highlightColor).value_or(QByteArray("#FFFF00"));
             } else {
                 // The first retrieval of a highlighted page marks nothing.
-                writelines(job.storedCopy, m_pageLines);
+                writeLines(job.storedCopy, m_pageLines);
             }
         }
         if (current.keywording) {
             job.keywording = true;
-            job.keywordColour = colortohtml(current.keywordColor).value_or(QByteArray("#FF0000"));
+            job.keywordColour = colourToHtml(current.keywordColor).value_or(QByteArray("#FF0000"));
             job.keywords = current.keywords;
             job.wordChecked = current.wordChecked;
             job.caseSensitive = current.caseSensitive;
@@ -328,8 +328,8 @@ void TranThread::processpage()
         addReportLine(current.url + QString::fromLatin1(reportSuffix));
     later([this] {
         // Each step is skipped once the stop request is set.
-        for (auto step : {&RunEngine::updatelistentry, &RunEngine::sendeditupdate, &RunEngine::savelist,
-                          &RunEngine::sendinboxupdate}) {
+        for (auto step : {&RunEngine::updateListEntry, &RunEngine::sendEditUpdate, &RunEngine::saveList,
+                          &RunEngine::sendInboxUpdate}) {
             if (m_stopRequest)
                 return;
             (m_engine.*step)(*this);

@@ -34,7 +34,7 @@ struct ThreadSettings
     bool reportUnchanged = false;
 };
 
-// The URL a thread works on, as dequeueurl copies it.
+// The URL a thread works on, as dequeueUrl copies it.
 struct CurrentUrl
 {
     QString description;
@@ -120,7 +120,7 @@ private:
     void flush(const std::function<void()> &last = {});
 
     void workOnUrl();
-    void processpage();
+    void processPage();
     void logMessage(const QString &text);
     void count(const char *keyword);
     void showStatus(const QString &text);

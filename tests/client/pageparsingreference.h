@@ -27,7 +27,7 @@ inline QString lower(const QString &text)
     return out;
 }
 
-inline bool badchars(const QString &text)
+inline bool hasBadCharacters(const QString &text)
 {
     if (text.isEmpty())
         return true;
@@ -243,7 +243,7 @@ inline bool PageParsing(const QStringList &lines, QStringList &result, bool fram
 
         if (address.contains(QLatin1Char('"')))
             address = address.left(address.indexOf(QLatin1Char('"')));
-        if (badchars(address))
+        if (hasBadCharacters(address))
             continue;
         candidates.append(address);
     }

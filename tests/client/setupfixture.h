@@ -3,8 +3,8 @@
 #include "clienthome.h"
 #include "support/fakelinkserver.h"
 
-#include "client/app/mainwindow.h"
-#include "client/app/setupform.h"
+#include "client/app/main/mainwindow.h"
+#include "client/app/setup/setupdialog.h"
 #include "store/paths.h"
 #include "store/settings.h"
 
@@ -18,11 +18,11 @@
 
 #include <memory>
 
-namespace setuptest {
+namespace setupfixture {
 
 using namespace Qt::StringLiterals;
 using pw::client::MainWindow;
-using pw::client::Tsetupform;
+using pw::client::SetupDialog;
 
 class ListedPhoneBook final : public pw::PhoneBook
 {
@@ -56,7 +56,7 @@ struct SetupFixture
     {
         window = std::make_unique<MainWindow>();
         window->clientSettings().setPhoneBook(book);
-        if (!window->forminit())
+        if (!window->startUp())
             return false;
         window->show();
         setup = window->setupForm();
@@ -118,7 +118,7 @@ struct SetupFixture
     QStringList names;
     std::shared_ptr<ListedPhoneBook> book = std::make_shared<ListedPhoneBook>();
     std::unique_ptr<MainWindow> window;
-    Tsetupform *setup = nullptr;
+    SetupDialog *setup = nullptr;
 };
 
-} // namespace setuptest
+} // namespace setupfixture

@@ -6,9 +6,9 @@
 
 #include "clienthome.h"
 
-#include "client/app/bookmarkwizard.h"
-#include "client/app/mainwindow.h"
-#include "client/app/urllisteditor.h"
+#include "client/app/wizards/bookmarkimportwizard.h"
+#include "client/app/main/mainwindow.h"
+#include "client/app/editor/urllisteditor.h"
 #include "client/core/bookmarkfile.h"
 #include "client/core/bookmarksources.h"
 #include "client/core/chromiumbookmarks.h"
@@ -144,21 +144,21 @@ struct Fixture
         : client(server.port())
     {
         window = std::make_unique<pw::client::MainWindow>();
-        if (!window->forminit())
+        if (!window->startUp())
             qFatal("the client did not start");
         editor = window->openListEditor({});
     }
     ~Fixture()
     {
-        if (pw::client::Turladdform *e = window->listEditor()) {
-            e->Modified = false;
+        if (pw::client::UrlListEditor *e = window->listEditor()) {
+            e->setModified(false);
             e->close();
         }
     }
-    pw::client::Tbookmarks *openWizard()
+    pw::client::BookmarkImportWizard *openWizard()
     {
         editor->openBookmarks();
-        auto *wizard = editor->findChild<pw::client::Tbookmarks *>();
+        auto *wizard = editor->findChild<pw::client::BookmarkImportWizard *>();
         if (wizard)
             wizard->setProfileRoots(client.home.path(u"userhome"_s), client.home.path(u"userconfig"_s));
         return wizard;
@@ -167,7 +167,7 @@ struct Fixture
     pwtest::FakeLinkServer server;
     pwtest::ClientHome client;
     std::unique_ptr<pw::client::MainWindow> window;
-    pw::client::Turladdform *editor = nullptr;
+    pw::client::UrlListEditor *editor = nullptr;
 };
 
 } // namespace
@@ -309,7 +309,7 @@ private Q_SLOTS:
             f.client.home.writeFile(u"dups.html"_s, "<DL><p>\n<DT><A HREF=\"https://same.example/\">One</A>\n"
                                                     "<HR>\n<DT><A HREF=\"https://SAME.example/\">Two</A>\n"
                                                     "<DT><A HREF=\"https://other.example/\">Three</A>\n</DL>\n");
-        pw::client::Tbookmarks *wizard = f.openWizard();
+        pw::client::BookmarkImportWizard *wizard = f.openWizard();
         QVERIFY(wizard && wizard->isVisible());
         QCOMPARE(wizard->windowTitle(), u"Import Bookmark Wizard"_s);
 
@@ -341,7 +341,7 @@ private Q_SLOTS:
         QCOMPARE(Prompt::shown(), QStringList{u"URL \"https://SAME.example/\" already exists in the current URL "
                                               "List. Ignore and continue?"_s});
         QCOMPARE(f.editor->entries().size(), 1);
-        QVERIFY(f.editor->Modified);
+        QVERIFY(f.editor->isModified());
         QVERIFY(wizard->isVisible());
         QCOMPARE(wizard->page(), 3);
 
@@ -352,7 +352,7 @@ private Q_SLOTS:
         wizard->nextFromBookmarks();
         Prompt::clearShown();
         Prompt::setNextAnswer(Prompt::Answer::Yes);
-        QPointer<pw::client::Tbookmarks> alive(wizard);
+        QPointer<pw::client::BookmarkImportWizard> alive(wizard);
         wizard->save();
         QCOMPARE(Prompt::shown().size(), 1);
         QTRY_VERIFY(!alive);
@@ -367,14 +367,14 @@ private Q_SLOTS:
     void nothingFound()
     {
         Fixture f;
-        pw::client::Tbookmarks *wizard = f.openWizard();
+        pw::client::BookmarkImportWizard *wizard = f.openWizard();
         wizard->findChild<QCheckBox *>(u"chromium"_s)->setChecked(true);
         wizard->findChild<QCheckBox *>(u"firefox"_s)->setChecked(true);
         wizard->nextFromBrowsers();
         QCOMPARE(Prompt::shown(), QStringList{u"No bookmarks could be retrieved from the selected browsers."_s});
         QCOMPARE(wizard->page(), 1);
         wizard->reject();
-        QVERIFY(!f.editor->Modified);
+        QVERIFY(!f.editor->isModified());
     }
 };
 

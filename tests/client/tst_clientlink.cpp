@@ -133,7 +133,7 @@ private Q_SLOTS:
         pwtest::FakeLinkServer server;
         pw::client::ServerLink link(server.port());
         QSignalSpy received(&link, &pw::client::ServerLink::lineReceived);
-        QVERIFY(link.serverconnect());
+        QVERIFY(link.connectOnce());
         QTRY_VERIFY(server.hasClient());
 
         QVERIFY(link.send(u"RETR Nachrichten ü"_s));
@@ -152,7 +152,7 @@ private Q_SLOTS:
         pwtest::FakeLinkServer server;
         pw::client::ServerLink link(server.port());
         QSignalSpy errors(&link, &pw::client::ServerLink::linkError);
-        QVERIFY(link.serverconnect());
+        QVERIFY(link.connectOnce());
         QTRY_VERIFY(server.hasClient());
         server.dropClient();
         QTRY_COMPARE(errors.size(), 1);
@@ -165,7 +165,7 @@ private Q_SLOTS:
         const quint16 port = pwtest::freeLoopbackPort();
         pw::client::ServerLink link(port);
         // A refused connect ends the wait at once.
-        QVERIFY(!link.serverconnect());
+        QVERIFY(!link.connectOnce());
         QVERIFY(!link.sendConnectingOnce(u"REFRESHLIST"_s));
 
         // Once a server listens there, the next sender connects first.
@@ -256,7 +256,7 @@ private Q_SLOTS:
         pwtest::TestHome home;
         pw::client::ClientSettings settings;
         settings.load();
-        QVERIFY(settings.settings().schedview.isEmpty());
+        QVERIFY(settings.settings().scheduleRows.isEmpty());
         {
             auto store = pw::paths::openSettings();
             pw::settings::writeSchedule(*store, {{u"3/8/1999 9:05 PM"_s, u"News"_s, u"3/7/1999 9:05 PM"_s}});
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QSignalSpy changed(&settings, &pw::client::ClientSettings::scheduleChanged);
         settings.reloadSchedule();
         QCOMPARE(changed.size(), 1);
-        QCOMPARE(settings.settings().schedview,
+        QCOMPARE(settings.settings().scheduleRows,
                  (QList<pw::ScheduleRow>{{u"3/8/1999 9:05 PM"_s, u"News"_s, u"3/7/1999 9:05 PM"_s}}));
     }
 
@@ -276,20 +276,20 @@ private Q_SLOTS:
         pw::client::ActionLogRows rows;
 
         // A missing log is created empty.
-        QCOMPARE(rows.loadactionlog(log), pw::client::ActionLogRows::Load::Ok);
+        QCOMPARE(rows.loadActionLog(log), pw::client::ActionLogRows::Load::Ok);
         QVERIFY(QFileInfo(log).isFile());
 
         home.writeFile(u"home/logdata/error.log"_s, "3/7/1999 9:05:12 PM News Page not found\r\n"
                                                     "no marker here\r\n"
                                                     "3/8/1999 10:00:00 AM Prices timed out\r\n");
-        QCOMPARE(rows.loadactionlog(log), pw::client::ActionLogRows::Load::Ok);
+        QCOMPARE(rows.loadActionLog(log), pw::client::ActionLogRows::Load::Ok);
         QCOMPARE(rows.rows(), (QList<pw::LogEntry>{{u"3/7/1999 9:05:12 PM"_s, u"News Page not found"_s},
                                                    {u"3/8/1999 10:00:00 AM"_s, u"Prices timed out"_s}}));
 
         // The window deletes one row while the server appends a line: both stand.
         rows.rows().removeFirst();
         QVERIFY(pw::appendLogEntry(log, {u"3/9/1999 1:00:00 PM"_s, u"Weather added"_s}));
-        QVERIFY(rows.saveactionlog(log));
+        QVERIFY(rows.saveActionLog(log));
         QCOMPARE(pwtest::readAll(log),
                  QByteArray("3/8/1999 10:00:00 AM Prices timed out\r\n3/9/1999 1:00:00 PM Weather added\r\n"));
         QCOMPARE(rows.rows().size(), 2);
@@ -303,7 +303,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(pw::paths::logFile()));
         pw::client::ActionLogRows rows;
         QString error;
-        QCOMPARE(rows.loadactionlog(pw::paths::logFile(), &error), pw::client::ActionLogRows::Load::Failed);
+        QCOMPARE(rows.loadActionLog(pw::paths::logFile(), &error), pw::client::ActionLogRows::Load::Failed);
         QVERIFY(!error.isEmpty());
         QVERIFY(rows.rows().isEmpty());
     }

@@ -6,8 +6,8 @@
 
 #include "clienthome.h"
 
-#include "client/app/mainwindow.h"
-#include "client/app/urltree.h"
+#include "client/app/main/mainwindow.h"
+#include "client/app/main/urltree.h"
 #include "client/core/clientmessages.h"
 #include "gui/prompt.h"
 #include "gui/urlopener.h"
@@ -57,14 +57,14 @@ void pressNode(MainWindow &window, const QString &text, Qt::MouseButton button =
 class RecordingInbox final : public pw::client::InboxUpdateTarget
 {
 public:
-    void processlist(const pw::link::InboxUpdate &update) override { rows.append(update); }
+    void processInboxUpdate(const pw::link::InboxUpdate &update) override { rows.append(update); }
     QList<pw::link::InboxUpdate> rows;
 };
 
 class RecordingEditor final : public pw::client::EditUpdateTarget
 {
 public:
-    bool processeditlist(const pw::link::EditUpdate &update) override
+    bool processEditUpdate(const pw::link::EditUpdate &update) override
     {
         updates.append(update);
         return accept;
@@ -77,7 +77,7 @@ class RecordingReports final : public pw::client::ReportUpdateTarget
 {
 public:
     bool isShowing() const override { return showing; }
-    bool processreport(const pw::link::ReportUpdate &update) override
+    bool processReportUpdate(const pw::link::ReportUpdate &update) override
     {
         reports.append(update);
         return true;
@@ -98,7 +98,7 @@ private Q_SLOTS:
         pwtest::FakeLinkServer server;
         pwtest::ClientHome client(server.port());
         MainWindow window;
-        QVERIFY(window.forminit());
+        QVERIFY(window.startUp());
         QCOMPARE(pwtest::readAll(pw::paths::treeIndexFile()), QByteArray("Pagewarden\r\n"));
         QCOMPARE(window.tree()->topLevelItemCount(), 1);
         QVERIFY(!window.findChild<QMenu *>(u"webboxesmenu"_s)->isEnabled());
@@ -121,8 +121,8 @@ private Q_SLOTS:
         client.writeIndex(index);
 
         MainWindow window;
-        QVERIFY(window.forminit());
-        QCOMPARE(window.indexbox(), (QStringList{u"Daily"_s, u"Inner"_s, u"Prices"_s}));
+        QVERIFY(window.startUp());
+        QCOMPARE(window.listNames(), (QStringList{u"Daily"_s, u"Inner"_s, u"Prices"_s}));
         QCOMPARE(window.tree()->treeItems().size(), 8);
         const QMenu *menu = window.findChild<QMenu *>(u"webboxesmenu"_s);
         QVERIFY(menu->isEnabled());
@@ -163,7 +163,7 @@ private Q_SLOTS:
         if (!index.isEmpty())
             client.writeIndex(index);
         MainWindow window;
-        QVERIFY(!window.forminit());
+        QVERIFY(!window.startUp());
         QCOMPARE(Prompt::shown(), QStringList{message});
         QCOMPARE(server.connections(), 0); // no connection was tried
         // A bad index is left as it was; a missing server is found only after the tree load.
@@ -175,7 +175,7 @@ private Q_SLOTS:
         pwtest::FakeLinkServer server;
         pwtest::ClientHome client(server.port());
         MainWindow window;
-        QVERIFY(window.forminit());
+        QVERIFY(window.startUp());
         QTRY_VERIFY(server.hasClient());
         QAction *retrieveAll = actionNamed(window, u"retrieveallitem"_s);
         QAction *retrieveButton = actionNamed(window, u"retrievebtn"_s);
@@ -216,7 +216,7 @@ private Q_SLOTS:
         window.setInboxTarget(&inbox);
         window.setEditTarget(&editor);
         window.setReportTarget(&reports);
-        QVERIFY(window.forminit());
+        QVERIFY(window.startUp());
         QTRY_VERIFY(server.hasClient());
 
         const QList<QByteArray> body = {"News", "Daily", "http://a.example/", "3/7/1999 9:05:12 PM",
@@ -259,7 +259,7 @@ private Q_SLOTS:
         client.addLists({u"News"_s});
         client.writeIndex("Pagewarden\r\n\tFolder\r\n\t\tNews\r\n");
         MainWindow window;
-        QVERIFY(window.forminit());
+        QVERIFY(window.startUp());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         window.tree()->expandAll();
@@ -310,7 +310,7 @@ private Q_SLOTS:
         client.addLists({u"News"_s});
         client.writeIndex("Pagewarden\r\n\tFolder\r\n\tNews\r\n");
         MainWindow window;
-        QVERIFY(window.forminit());
+        QVERIFY(window.startUp());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_VERIFY(server.hasClient());
@@ -339,7 +339,7 @@ private Q_SLOTS:
         pwtest::FakeLinkServer server;
         pwtest::ClientHome client(server.port());
         MainWindow window;
-        QVERIFY(window.forminit());
+        QVERIFY(window.startUp());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         auto *dock = window.findChild<QDockWidget *>(u"treedock"_s);
@@ -372,7 +372,7 @@ private Q_SLOTS:
         pwtest::FakeLinkServer server;
         pwtest::ClientHome client(server.port());
         auto window = std::make_unique<MainWindow>();
-        QVERIFY(window->forminit());
+        QVERIFY(window->startUp());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         auto *navigation = window->findChild<QToolBar *>(u"Navigation"_s);
@@ -389,7 +389,7 @@ private Q_SLOTS:
         navigation->hide();
         window->close();
         window = std::make_unique<MainWindow>();
-        QVERIFY(window->forminit());
+        QVERIFY(window->startUp());
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window.get()));
         QVERIFY(window->findChild<QToolBar *>(u"Navigation"_s)->isVisible());
@@ -401,10 +401,10 @@ private Q_SLOTS:
         pwtest::ClientHome client(server.port());
         client.addLists({u"News"_s, u"Prices"_s, u"Weather"_s});
         MainWindow window;
-        QVERIFY(window.forminit());
+        QVERIFY(window.startUp());
         QTRY_VERIFY(server.hasClient());
-        window.indexbox().removeAt(1);
-        window.savetree();
+        window.listNames().removeAt(1);
+        window.saveTree();
         QTRY_COMPARE(server.received, QList<QByteArray>{"REFRESHLIST"});
         auto store = pw::paths::openSettings();
         QCOMPARE(pw::loadWebBoxesList(*store, pw::paths::dataDir()).names, (QStringList{u"News"_s, u"Weather"_s}));
@@ -422,7 +422,7 @@ private Q_SLOTS:
             store->setValue(u"Defaults/Default URL"_s, u"https://example.net/start"_s);
         }
         MainWindow window;
-        QVERIFY(window.forminit());
+        QVERIFY(window.startUp());
         QVERIFY(!window.clientSettings().showFirst());
         window.clientSettings().setShowFirst(true);
         QCOMPARE(pw::paths::openSettings()->value(u"Defaults/ShowFirst"_s).toString(), u"On"_s);
@@ -448,7 +448,7 @@ private Q_SLOTS:
             store->setValue(u"Defaults/NewRetrieve"_s, u"TRUE"_s);
         }
         MainWindow window;
-        QVERIFY(window.forminit());
+        QVERIFY(window.startUp());
         window.show();
         // The notice of new retrievals comes shortly after the window shows.
         QTRY_COMPARE(Prompt::shown(), QStringList{qs(pw::client::text::kNewRetrievals)});

@@ -4,9 +4,9 @@
 
 #include "clienthome.h"
 
-#include "client/app/mainwindow.h"
-#include "client/app/pageimportform.h"
-#include "client/app/urllisteditor.h"
+#include "client/app/main/mainwindow.h"
+#include "client/app/wizards/linkwizard.h"
+#include "client/app/editor/urllisteditor.h"
 #include "client/core/newentry.h"
 #include "gui/prompt.h"
 
@@ -15,7 +15,7 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
-using pw::client::Tpageimportform;
+using pw::client::LinkWizard;
 using pw::gui::Prompt;
 
 namespace {
@@ -37,18 +37,18 @@ struct Fixture
                                             "<a href=\"/a.html\">A again</a></body></html>\n"));
         web.setResponse("/a.html", page("<html><body><a href=\"/deep.html\">Deep</a></body></html>\n"));
         window = std::make_unique<pw::client::MainWindow>();
-        if (!window->forminit())
+        if (!window->startUp())
             qFatal("the client did not start");
         editor = window->openListEditor({});
         editor->openLinkWizard();
-        wizard = editor->findChild<Tpageimportform *>();
+        wizard = editor->findChild<LinkWizard *>();
         list = wizard->findChild<QListWidget *>(u"displayurls"_s);
         url = wizard->findChild<QLineEdit *>(u"urltoget"_s);
     }
     ~Fixture()
     {
-        if (pw::client::Turladdform *e = window->listEditor()) {
-            e->Modified = false;
+        if (pw::client::UrlListEditor *e = window->listEditor()) {
+            e->setModified(false);
             e->close();
         }
     }
@@ -64,8 +64,8 @@ struct Fixture
     pwtest::ClientHome client;
     pwtest::ScriptedHttpServer web;
     std::unique_ptr<pw::client::MainWindow> window;
-    pw::client::Turladdform *editor = nullptr;
-    QPointer<Tpageimportform> wizard;
+    pw::client::UrlListEditor *editor = nullptr;
+    QPointer<LinkWizard> wizard;
     QListWidget *list = nullptr;
     QLineEdit *url = nullptr;
 };
@@ -84,9 +84,9 @@ private Q_SLOTS:
         QCOMPARE(f.wizard->windowTitle(), u"Link Wizard"_s);
         QCOMPARE(f.wizard->findChild<QLineEdit *>(u"password"_s)->echoMode(), QLineEdit::Password);
 
-        f.wizard->getbtnClick();
+        f.wizard->fetchTypedUrl();
         QCOMPARE(Prompt::shown(), QStringList{u"You must first enter a URL in the URL field."_s});
-        f.wizard->firstbtnClick();
+        f.wizard->fetchFirstUrl();
         QCOMPARE(Prompt::shown().last(),
                  u"No previous URL is stored in memory. Please enter a URL and click the GET button."_s);
         Prompt::clearShown();
@@ -94,20 +94,20 @@ private Q_SLOTS:
         // Typed without "http://": fetched with it, the field keeps what was typed.
         const QString typed = f.web.url(u"/start.html"_s).mid(7);
         f.url->setText(typed);
-        f.wizard->getbtnClick();
+        f.wizard->fetchTypedUrl();
         QCOMPARE(f.links(), (QStringList{f.web.url(u"/a.html"_s), f.web.url(u"/b.html"_s)}));
         QCOMPARE(f.url->text(), typed);
         QCOMPARE(f.wizard->firstUrl(), typed);
 
-        f.wizard->drilldownClick();
+        f.wizard->drillDown();
         QCOMPARE(Prompt::shown(), QStringList{u"You must first select a URL to drill down."_s});
         f.list->setCurrentRow(0);
-        f.wizard->drilldownClick();
+        f.wizard->drillDown();
         QCOMPARE(f.url->text(), f.web.url(u"/a.html"_s));
         QCOMPARE(f.links(), QStringList{f.web.url(u"/deep.html"_s)});
         QCOMPARE(f.wizard->firstUrl(), typed);
 
-        f.wizard->firstbtnClick();
+        f.wizard->fetchFirstUrl();
         QCOMPARE(f.url->text(), typed);
         QCOMPARE(f.web.requestCount("/start.html"), 2);
         QCOMPARE(f.links().size(), 2);
@@ -117,14 +117,14 @@ private Q_SLOTS:
     {
         Fixture f;
         f.url->setText(f.web.url(u"/missing.html"_s));
-        f.wizard->getbtnClick();
+        f.wizard->fetchTypedUrl();
         QCOMPARE(Prompt::shown().size(), 1);
         QVERIFY(Prompt::shown().first().startsWith(u"Transfer was not completed. \"404"_s));
         QCOMPARE(f.list->count(), 0);
         QCOMPARE(f.wizard->firstUrl(), f.web.url(u"/missing.html"_s));
-        f.wizard->selectallClick();
+        f.wizard->selectAllLinks();
         QCOMPARE(Prompt::shown().last(), u"There are no items to select."_s);
-        f.wizard->okbtnClick();
+        f.wizard->addLinksToList();
         QCOMPARE(Prompt::shown().last(), u"No URLs have been selected to save."_s);
     }
 
@@ -132,12 +132,12 @@ private Q_SLOTS:
     {
         Fixture f;
         f.url->setText(f.web.url(u"/start.html"_s));
-        f.wizard->getbtnClick();
+        f.wizard->fetchTypedUrl();
         QCOMPARE(f.list->count(), 2);
-        QVERIFY(!f.editor->Modified);
-        f.wizard->okbtnClick();
+        QVERIFY(!f.editor->isModified());
+        f.wizard->addLinksToList();
         QTRY_VERIFY(!f.wizard);
-        QVERIFY(f.editor->Modified);
+        QVERIFY(f.editor->isModified());
         QVERIFY(f.editor->entries().isEmpty());
     }
 
@@ -145,12 +145,12 @@ private Q_SLOTS:
     {
         Fixture f;
         f.editor->appendEntry(pw::client::newEntry({}, f.web.url(u"/B.HTML"_s).toUpper(), u"Known"_s));
-        f.editor->Modified = false;
+        f.editor->setModified(false);
         f.url->setText(f.web.url(u"/start.html"_s));
-        f.wizard->getbtnClick();
-        f.wizard->selectallClick();
+        f.wizard->fetchTypedUrl();
+        f.wizard->selectAllLinks();
         Prompt::setNextAnswer(Prompt::Answer::No);
-        f.wizard->okbtnClick();
+        f.wizard->addLinksToList();
         QCOMPARE(Prompt::shown(), QStringList{u"URL \""_s + f.web.url(u"/b.html"_s)
                                               + u"\" which you are attempting to add already exists in the current "
                                                 "URL List. Ignore and continue?"_s});

@@ -52,15 +52,15 @@ Fetched fetch(PageFetch &fetcher, const QString &url, const QString &user = {}, 
 {
     Fetched f;
     f.url = url;
-    f.ok = fetcher.starttransfer(user, password, f.url, f.error, f.lines);
+    f.ok = fetcher.startTransfer(user, password, f.url, f.error, f.lines);
     return f;
 }
 
 pw::Settings settings(const QString &timeout = u"30"_s)
 {
     pw::Settings s;
-    s.useragent = u"Pagewarden Test Agent"_s;
-    s.httptimeout = timeout;
+    s.userAgent = u"Pagewarden Test Agent"_s;
+    s.httpTimeout = timeout;
     return s;
 }
 
@@ -437,10 +437,10 @@ private Q_SLOTS:
             return page("<p>through the proxy</p>");
         });
         pw::Settings s = settings();
-        s.proxyserver = u"127.0.0.1"_s;
-        s.proxyport = QString::number(proxy.port());
-        s.proxyuser = u"puser"_s;
-        s.proxypass = u"ppass"_s;
+        s.proxyServer = u"127.0.0.1"_s;
+        s.proxyPort = QString::number(proxy.port());
+        s.proxyUser = u"puser"_s;
+        s.proxyPassword = u"ppass"_s;
         PageFetch fetcher;
         fetcher.setSettings(s);
         const Fetched f = fetch(fetcher, u"http://pagewarden.invalid/via.htm"_s);
@@ -450,7 +450,7 @@ private Q_SLOTS:
         QCOMPARE(proxy.requests().last().target, QByteArray("http://pagewarden.invalid/via.htm"));
 
         // Without a port there is no proxy: the request goes straight to its server.
-        s.proxyport.clear();
+        s.proxyPort.clear();
         fetcher.setSettings(s);
         proxy.clearRequests();
         proxy.setResponse("/direct.htm", page("<p>direct</p>"));

@@ -295,12 +295,12 @@ private Q_SLOTS:
         }
     }
 
-    void checkbadchars()
+    void hasBadCharacters()
     {
         QFETCH(QString, text);
         QFETCH(bool, bad);
-        QCOMPARE(pw::client::checkbadchars(text), bad);
-        QCOMPARE(reference::badchars(text), bad);
+        QCOMPARE(pw::client::hasBadCharacters(text), bad);
+        QCOMPARE(reference::hasBadCharacters(text), bad);
     }
 
     void generatedPagesMatchStepByStep()
@@ -350,7 +350,7 @@ private Q_SLOTS:
             QVERIFY2(url.isValid(), qPrintable(link));
             QVERIFY2(url.scheme() == u"http"_s || url.scheme() == u"https"_s, qPrintable(link));
             QVERIFY2(!url.host().isEmpty() && !url.hasQuery() && !url.hasFragment(), qPrintable(link));
-            QVERIFY2(!pw::client::checkbadchars(link), qPrintable(link));
+            QVERIFY2(!pw::client::hasBadCharacters(link), qPrintable(link));
         }
         // Read off the page by hand: the page links in the order they first appear, each
         // once ("manpage.html#manpage" is "manpage.html"), then the three links to other

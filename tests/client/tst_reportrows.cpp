@@ -36,11 +36,11 @@ private Q_SLOTS:
         QVERIFY(pw::appendReportRecord(index, record(1)));
         QVERIFY(pw::appendReportRecord(index, record(2)));
         ReportRows rows;
-        QCOMPARE(rows.loadreports(index), ReportRows::Load::Ok);
+        QCOMPARE(rows.loadReports(index), ReportRows::Load::Ok);
         rows.rows().removeFirst();
         // The server writes a report while the window is open, and the window misses it.
         QVERIFY(pw::appendReportRecord(index, record(3)));
-        QVERIFY(rows.savereports(index));
+        QVERIFY(rows.saveReports(index));
         QCOMPARE(onDisk(index), (QList<ReportRecord>{record(2), record(3)}));
         QCOMPARE(rows.rows(), onDisk(index));
     }
@@ -51,14 +51,14 @@ private Q_SLOTS:
         const QString index = home.path(u"reports.dir"_s);
         QVERIFY(pw::appendReportRecord(index, record(1)));
         ReportRows rows;
-        QCOMPARE(rows.loadreports(index), ReportRows::Load::Ok);
+        QCOMPARE(rows.loadReports(index), ReportRows::Load::Ok);
         // Two reports written and announced; the user deletes the first of them.
         for (int n : {2, 3}) {
             QVERIFY(pw::appendReportRecord(index, record(n)));
             rows.appendUpdate(record(n));
         }
         rows.rows().removeAt(1);
-        QVERIFY(rows.savereports(index));
+        QVERIFY(rows.saveReports(index));
         QCOMPARE(onDisk(index), (QList<ReportRecord>{record(1), record(3)}));
     }
 
@@ -68,11 +68,11 @@ private Q_SLOTS:
         const QString index = home.path(u"reports.dir"_s);
         QVERIFY(pw::appendReportRecord(index, record(1)));
         ReportRows rows;
-        QCOMPARE(rows.loadreports(index), ReportRows::Load::Ok);
+        QCOMPARE(rows.loadReports(index), ReportRows::Load::Ok);
         QVERIFY(QFile::remove(index));
-        QCOMPARE(rows.loadreports(index), ReportRows::Load::Missing);
+        QCOMPARE(rows.loadReports(index), ReportRows::Load::Missing);
         QCOMPARE(rows.rows(), QList<ReportRecord>{record(1)});
-        QVERIFY(rows.savereports(index));
+        QVERIFY(rows.saveReports(index));
         QCOMPARE(onDisk(index), QList<ReportRecord>{record(1)});
     }
 
@@ -84,9 +84,9 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(index));
         ReportRows rows;
         QString error;
-        QCOMPARE(rows.loadreports(index, &error), ReportRows::Load::Failed);
+        QCOMPARE(rows.loadReports(index, &error), ReportRows::Load::Failed);
         QVERIFY(!error.isEmpty());
-        QVERIFY(!rows.savereports(index, &error));
+        QVERIFY(!rows.saveReports(index, &error));
         QVERIFY(QFileInfo(index).isDir());
     }
 };

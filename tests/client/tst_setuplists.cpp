@@ -4,7 +4,7 @@
 
 #include "client/core/clientmessages.h"
 
-#include "client/app/intervalform.h"
+#include "client/app/setup/intervaldialog.h"
 #include "client/core/setuptexts.h"
 #include "gui/prompt.h"
 
@@ -19,7 +19,7 @@
 using namespace Qt::StringLiterals;
 using pw::client::qs;
 using pw::gui::Prompt;
-using namespace setuptest;
+using namespace setupfixture;
 
 class TestSetupLists : public QObject
 {
@@ -92,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(Prompt::shown(), QStringList{qs(pw::client::text::kNoWebBoxToSchedule)});
         Prompt::clearShown();
         f.choose(u"availboxes"_s, u"All WebBoxes"_s);
-        auto *prompt = f.find<pw::client::Tintervalform>(u"intervalform"_s);
+        auto *prompt = f.find<pw::client::IntervalDialog>(u"intervalform"_s);
         QVERIFY(prompt);
         QCOMPARE(prompt->windowTitle(), u"Specify an Interval"_s);
         QVERIFY(prompt->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -178,12 +178,12 @@ private Q_SLOTS:
         f.click(u"reportscapability"_s);
         f.choose(u"reportbox"_s, u"News"_s);
         f.click(u"addreportbtn"_s);
-        f.setup->schedsave();
+        f.setup->saveScheduleAndReports();
         QCOMPARE(stored(u"Schedule/0 Time"_s), u"3/7/2026 4:15 PM"_s);
         QCOMPARE(stored(u"Schedule/0 WebBox"_s), u"Weather"_s);
         QCOMPARE(stored(u"Reports/0"_s), u"News"_s);
         QVERIFY(stored(u"Defaults/User Agent"_s).isEmpty());
-        QCOMPARE(f.window->clientSettings().settings().schedview.size(), 1);
+        QCOMPARE(f.window->clientSettings().settings().scheduleRows.size(), 1);
     }
 
     void scheduleUpdateReloadsTheOpenDialog()

@@ -34,7 +34,7 @@ bool hasStored(const QString &key)
 pw::Settings validValues()
 {
     pw::Settings s;
-    s.useragent = u"Agent/1"_s;
+    s.userAgent = u"Agent/1"_s;
     return s;
 }
 
@@ -62,39 +62,39 @@ private Q_SLOTS:
 
         QTest::newRow("all valid") << Edit([](pw::Settings &) {}) << QString() << agent << QString();
         QTest::newRow("dial-up without entry") << Edit([](pw::Settings &s) {
-            s.enabledun = true;
-            s.pbookIndex = -1;
+            s.dialUpEnabled = true;
+            s.phoneBookIndex = -1;
         }) << qs(text::kDunNoEntry) << u"Defaults/Default URL"_s
                                                << font;
         QTest::newRow("dial-up without password") << Edit([](pw::Settings &s) {
-            s.enabledun = true;
-            s.pbookIndex = 1;
-            s.dunuser = u"me"_s;
+            s.dialUpEnabled = true;
+            s.phoneBookIndex = 1;
+            s.dialUpUser = u"me"_s;
         }) << qs(text::kDunNoCredentials) << u"Defaults/DUN-Index"_s
                                                   << u"Defaults/DUN-User"_s;
         QTest::newRow("dial-up retries empty") << Edit([](pw::Settings &s) {
-            s.enabledun = true;
-            s.pbookIndex = 0;
-            s.dunuser = u"me"_s;
-            s.dunpass = u"secret"_s;
-            s.busyretries = u" "_s;
+            s.dialUpEnabled = true;
+            s.phoneBookIndex = 0;
+            s.dialUpUser = u"me"_s;
+            s.dialUpPassword = u"secret"_s;
+            s.busyRetries = u" "_s;
         }) << qs(text::kDunNoRetries) << u"Defaults/DUN-Password"_s
                                                << u"Defaults/DUN-Retries"_s;
         QTest::newRow("dial-up retries no number") << Edit([](pw::Settings &s) {
-            s.enabledun = true;
-            s.pbookIndex = 0;
-            s.dunuser = u"me"_s;
-            s.dunpass = u"secret"_s;
-            s.busyretries = u"five"_s;
+            s.dialUpEnabled = true;
+            s.phoneBookIndex = 0;
+            s.dialUpUser = u"me"_s;
+            s.dialUpPassword = u"secret"_s;
+            s.busyRetries = u"five"_s;
         }) << qs(text::kDunBadRetries) << u"Defaults/DUN-User"_s
                                                    << u"Defaults/DUN"_s;
         const auto mail = [](const QString &server, const QString &from, const QString &to) {
             return Edit([=](pw::Settings &s) {
-                s.reportscapability = true;
-                s.emailreports = true;
-                s.smtpserver = server;
-                s.origmail = from;
-                s.sendmail = to;
+                s.reportsEnabled = true;
+                s.mailReports = true;
+                s.smtpServer = server;
+                s.senderAddress = from;
+                s.recipientAddress = to;
             });
         };
         QTest::newRow("no SMTP server") << mail(u""_s, u"a@b"_s, u"c@d"_s) << qs(text::kNoSmtpServer)
@@ -113,9 +113,9 @@ private Q_SLOTS:
                                    << QString();
         const auto proxy = [](const QString &port, const QString &server) {
             return Edit([=](pw::Settings &s) {
-                s.useproxy = true;
-                s.proxyport = port;
-                s.proxyserver = server;
+                s.useProxy = true;
+                s.proxyPort = port;
+                s.proxyServer = server;
             });
         };
         QTest::newRow("proxy port 0") << proxy(u"0"_s, u"proxy"_s) << qs(text::kBadProxyPort) << u"Defaults/UseProxy"_s
@@ -127,27 +127,27 @@ private Q_SLOTS:
         QTest::newRow("proxy server blank") << proxy(u"3128"_s, u"  "_s) << qs(text::kBadProxyServer)
                                             << u"Defaults/Proxy Port"_s << u"Defaults/Proxy Server"_s;
         QTest::newRow("proxy port 0 while off")
-            << Edit([](pw::Settings &s) { s.proxyport = u"0"_s; }) << QString() << agent << u"Defaults/Proxy Port"_s;
+            << Edit([](pw::Settings &s) { s.proxyPort = u"0"_s; }) << QString() << agent << u"Defaults/Proxy Port"_s;
         const auto limit = [](QString pw::Settings::*field, const QString &value) {
             return Edit([=](pw::Settings &s) { s.*field = value; });
         };
-        QTest::newRow("HTTP timeout -1") << limit(&pw::Settings::httptimeout, u"-1"_s) << qs(text::kBadHttpTimeout)
+        QTest::newRow("HTTP timeout -1") << limit(&pw::Settings::httpTimeout, u"-1"_s) << qs(text::kBadHttpTimeout)
                                          << agent << u"Defaults/HTTPTimeout"_s;
-        QTest::newRow("slow timeout x") << limit(&pw::Settings::slowtimeout, u"x"_s) << qs(text::kBadSlowTimeout)
+        QTest::newRow("slow timeout x") << limit(&pw::Settings::slowTimeout, u"x"_s) << qs(text::kBadSlowTimeout)
                                         << u"Defaults/HTTPTimeout"_s << u"Defaults/SlowTimeout"_s;
         QTest::newRow("byte threshold empty")
-            << limit(&pw::Settings::bytethresh, QString()) << qs(text::kBadByteThreshold) << u"Defaults/SlowTimeout"_s
+            << limit(&pw::Settings::byteThreshold, QString()) << qs(text::kBadByteThreshold) << u"Defaults/SlowTimeout"_s
             << u"Defaults/ByteThresh"_s;
-        QTest::newRow("size protection x") << limit(&pw::Settings::sizeprot, u"x"_s) << qs(text::kBadSizeProtection)
+        QTest::newRow("size protection x") << limit(&pw::Settings::sizeProtection, u"x"_s) << qs(text::kBadSizeProtection)
                                            << u"Defaults/ByteThresh"_s << u"Defaults/SizeProt"_s;
-        QTest::newRow("size protection 0") << limit(&pw::Settings::sizeprot, u"0"_s) << qs(text::kSizeProtectionRange)
+        QTest::newRow("size protection 0") << limit(&pw::Settings::sizeProtection, u"0"_s) << qs(text::kSizeProtectionRange)
                                            << u"Defaults/ByteThresh"_s << u"Defaults/Sound Effect"_s;
         QTest::newRow("size protection 101")
-            << limit(&pw::Settings::sizeprot, u"101"_s) << qs(text::kSizeProtectionRange) << agent << schedule;
+            << limit(&pw::Settings::sizeProtection, u"101"_s) << qs(text::kSizeProtectionRange) << agent << schedule;
         QTest::newRow("size protection 1")
-            << limit(&pw::Settings::sizeprot, u"1"_s) << QString() << schedule << QString();
+            << limit(&pw::Settings::sizeProtection, u"1"_s) << QString() << schedule << QString();
         QTest::newRow("size protection 100")
-            << limit(&pw::Settings::sizeprot, u"100"_s) << QString() << schedule << QString();
+            << limit(&pw::Settings::sizeProtection, u"100"_s) << QString() << schedule << QString();
     }
 
     void saveChecks()
@@ -171,23 +171,23 @@ private Q_SLOTS:
     {
         pwtest::TestHome home;
         pw::Settings s = validValues();
-        s.defaulturl = u"http://"_s;
-        s.httptimeout = u" 090 "_s;
-        s.useproxy = true;
-        s.proxyport = u"+3128"_s;
-        s.proxyserver = u"  proxy.example  "_s;
-        s.proxypass = u"pass"_s;
-        s.enabledun = true;
-        s.pbookIndex = 2;
-        s.dunuser = u"me"_s;
-        s.dunpass = u"secret"_s;
-        s.busyretries = u"07"_s;
-        s.useeffect = false;
-        s.soundeffect = u"/sounds/new.wav"_s;
-        s.urlshortcuts = {{u"Qt"_s, u"https://qt.io/"_s}};
-        s.schedview = {{u"3/7/2026 9:05 PM"_s, u"News"_s, u"*"_s}};
-        s.reportscapability = true;
-        s.reportlist = {u"News"_s};
+        s.defaultUrl = u"http://"_s;
+        s.httpTimeout = u" 090 "_s;
+        s.useProxy = true;
+        s.proxyPort = u"+3128"_s;
+        s.proxyServer = u"  proxy.example  "_s;
+        s.proxyPassword = u"pass"_s;
+        s.dialUpEnabled = true;
+        s.phoneBookIndex = 2;
+        s.dialUpUser = u"me"_s;
+        s.dialUpPassword = u"secret"_s;
+        s.busyRetries = u"07"_s;
+        s.useSoundEffect = false;
+        s.soundEffect = u"/sounds/new.wav"_s;
+        s.urlShortcuts = {{u"Qt"_s, u"https://qt.io/"_s}};
+        s.scheduleRows = {{u"3/7/2026 9:05 PM"_s, u"News"_s, u"*"_s}};
+        s.reportsEnabled = true;
+        s.reportLists = {u"News"_s};
         auto store = pw::paths::openSettings();
         QVERIFY(!saveSetup(*store, s));
 
@@ -417,7 +417,7 @@ private Q_SLOTS:
         QTest::newRow("none selected") << 3 << -1 << false << -1 << u"012"_s << qs(text::kShortcutNoneToMove);
     }
 
-    void switchem()
+    void moveShortcut()
     {
         QFETCH(int, count);
         QFETCH(int, selected);
@@ -428,7 +428,7 @@ private Q_SLOTS:
         QList<pw::UrlShortcut> list;
         for (int i = 0; i < count; ++i)
             list.append({QString::number(i), u"u"_s});
-        const auto moved = setuplists::switchem(list, selected, up);
+        const auto moved = setuplists::moveShortcut(list, selected, up);
         QCOMPARE(moved.error.value_or(QString()), message);
         QCOMPARE(moved.row, row);
         QString got;

@@ -5,19 +5,19 @@
 
 #include "clienthome.h"
 
-#include "client/app/aboutbox.h"
-#include "client/app/actionlogform.h"
-#include "client/app/framechooser.h"
-#include "client/app/gettingstarted.h"
-#include "client/app/mainwindow.h"
-#include "client/app/reportform.h"
-#include "client/app/setupform.h"
-#include "client/app/shortcuttabs.h"
-#include "client/app/treecommands.h"
-#include "client/app/tutorialbrowser.h"
-#include "client/app/tutorialform.h"
-#include "client/app/urllisteditor.h"
-#include "client/app/webboxwindows.h"
+#include "client/app/help/aboutdialog.h"
+#include "client/app/reports/actionlogwindow.h"
+#include "client/app/editor/framechooser.h"
+#include "client/app/wizards/gettingstarteddialog.h"
+#include "client/app/main/mainwindow.h"
+#include "client/app/reports/reportswindow.h"
+#include "client/app/setup/setupdialog.h"
+#include "client/app/main/shortcuttabs.h"
+#include "client/app/main/treecommands.h"
+#include "client/app/help/tutorialbrowser.h"
+#include "client/app/help/tutorialwindow.h"
+#include "client/app/editor/urllisteditor.h"
+#include "client/app/webbox/webboxwindows.h"
 #include "gui/prompt.h"
 #include "gui/urlopener.h"
 
@@ -42,14 +42,14 @@ struct Fixture
         UrlOpener::setRecording(true);
         UrlOpener::clearOpened();
         window = std::make_unique<pw::client::MainWindow>();
-        if (!window->forminit())
+        if (!window->startUp())
             qFatal("the client did not start");
     }
     void setShortcuts(const QList<pw::UrlShortcut> &shortcuts, bool enabled = true)
     {
         pw::Settings &s = window->clientSettings().settings();
-        s.urlshortcuts = shortcuts;
-        s.shortcutenabled = enabled;
+        s.urlShortcuts = shortcuts;
+        s.shortcutsShown = enabled;
         window->clientSettings().save();
         window->clientSettings().load();
         window->rebuildShortcuts();
@@ -74,7 +74,7 @@ struct Fixture
     {
         window->close();
         window = std::make_unique<pw::client::MainWindow>();
-        if (!window->forminit())
+        if (!window->startUp())
             qFatal("the client did not start again");
         window->show();
     }
@@ -154,7 +154,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.writeTutorial({1, 2, 3});
-        pw::client::Ttutorialform *tutorial = f.window->tutorialForm();
+        pw::client::TutorialWindow *tutorial = f.window->tutorialForm();
         f.window->showTutorial();
         QCOMPARE(tutorial->currentPage(), 1);
         QCOMPARE(tutorial->windowTitle(), u"Pagewarden Tutorial - Page 1"_s);
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
         QString name = dialog;
         if (dialog == u"dialogurladd"_s) {
-            f.window->openListEditor({})->addurl();
+            f.window->openListEditor({})->addUrl();
         } else if (dialog == u"pageimportform"_s) {
             f.window->openListEditor({})->openLinkWizard();
         } else if (dialog == u"bookmarks"_s) {
@@ -232,7 +232,7 @@ private Q_SLOTS:
         } else if (dialog == u"urlwizard"_s) {
             f.window->openListEditor({})->openUrlLibrary();
         } else if (dialog == u"wizform"_s) {
-            auto *start = new pw::client::Twizardone(*f.window);
+            auto *start = new pw::client::GettingStartedDialog(*f.window);
             start->open();
             start->openQuickStart();
         } else if (dialog == u"setupform"_s) {
@@ -252,7 +252,7 @@ private Q_SLOTS:
             f.window->showErrorLog();
             f.window->actionLogForm()->findChild<QPushButton *>(u"deleteentriesbtn"_s)->click();
         } else if (dialog == u"selurlform"_s) {
-            (new pw::client::Tselurlform({u"https://a.example/"_s, u"https://b.example/"_s}, f.window.get()))->show();
+            (new pw::client::FrameChooser({u"https://a.example/"_s, u"https://b.example/"_s}, f.window.get()))->show();
         }
         QTRY_VERIFY(shownWindow(name));
         QWidget *shown = shownWindow(name);
@@ -304,7 +304,7 @@ private Q_SLOTS:
                 f.window->showErrorLog();
                 return f.window->actionLogForm();
             }
-            f.window->showwebbox(u"News"_s);
+            f.window->showWebBox(u"News"_s);
             return f.window->mdiArea()->subWindowList().value(0);
         };
         QWidget *shown = open();
@@ -330,14 +330,14 @@ private Q_SLOTS:
     {
         Fixture f;
         f.window->showAbout();
-        auto *box = f.window->findChild<pw::client::Taboutbox *>();
+        auto *box = f.window->findChild<pw::client::AboutDialog *>();
         QVERIFY(box && box->isVisible());
         QCOMPARE(box->windowTitle(), u"About"_s);
         auto *link = box->findChild<QPushButton *>(u"homelink"_s);
         QCOMPARE(link->cursor().shape(), Qt::PointingHandCursor);
         link->click();
         QCOMPARE(UrlOpener::opened().size(), 1);
-        QPointer<pw::client::Taboutbox> alive(box);
+        QPointer<pw::client::AboutDialog> alive(box);
         box->findChild<QPushButton *>(u"closebtn"_s)->click();
         QTRY_VERIFY(!alive);
     }

@@ -6,10 +6,10 @@
 
 #include "clienthome.h"
 
-#include "client/app/mainwindow.h"
-#include "client/app/nameinputdialog.h"
-#include "client/app/treecommands.h"
-#include "client/app/urltree.h"
+#include "client/app/main/mainwindow.h"
+#include "client/app/main/nameinputdialog.h"
+#include "client/app/main/treecommands.h"
+#include "client/app/main/urltree.h"
 #include "gui/prompt.h"
 #include "store/paths.h"
 #include "store/settings.h"
@@ -57,7 +57,7 @@ struct Fixture
             pw::settings::writeList(*store, u"Reports"_s, {u"Prices"_s, u"All WebBoxes"_s, u"PricesOld"_s});
         }
         window = std::make_unique<pw::client::MainWindow>();
-        if (!window->forminit())
+        if (!window->startUp())
             qFatal("the client did not start");
         QTRY_VERIFY(server.hasClient());
         Prompt::clearShown();
@@ -76,7 +76,7 @@ struct Fixture
         pw::client::NameInputDialog *d = dialog();
         QVERIFY(d);
         d->field()->setText(text);
-        d->okClick();
+        d->acceptIfValid();
     }
     QStringList scheduleTargets() const
     {
@@ -176,8 +176,8 @@ private Q_SLOTS:
         QCOMPARE(box.size(), 1);
         QCOMPARE(box.first().fileLocation, data + u"Costs/a.example_@1.htm"_s);
         QVERIFY(QFileInfo::exists(box.first().fileLocation));
-        QCOMPARE(f.window->indexbox(), (QStringList{u"Costs"_s, u"PricesOld"_s, u"All"_s, u"Weather"_s}));
-        QCOMPARE(pw::loadWebBoxesList(*pw::paths::openSettings(), data).names, f.window->indexbox());
+        QCOMPARE(f.window->listNames(), (QStringList{u"Costs"_s, u"PricesOld"_s, u"All"_s, u"Weather"_s}));
+        QCOMPARE(pw::loadWebBoxesList(*pw::paths::openSettings(), data).names, f.window->listNames());
         QVERIFY(f.index().contains("\t\tCosts\r\n\t\tPricesOld\r\n"));
         QCOMPARE(f.scheduleTargets(), (QStringList{u"Costs"_s, u"Costs 30 Minute Interval"_s, u"PricesOld"_s,
                                                    u"All WebBoxes"_s, u"All WebBoxes 5 Minute Interval"_s, u"All"_s}));
@@ -209,8 +209,8 @@ private Q_SLOTS:
         f.server.send({"TRANSFERACTIVE TRUE"});
         QTRY_VERIFY(f.window->dispatcher().transferActive());
         f.window->treeCommands().rename();
-        f.window->treeCommands().reseturllist();
-        f.window->treeCommands().deleteurllist();
+        f.window->treeCommands().resetUrlList();
+        f.window->treeCommands().deleteUrlList();
         QCOMPARE(Prompt::shown(), (QStringList{u"You cannot rename URL Lists while Pagewarden Server is active."_s,
                                                u"You cannot reset URL Lists while Pagewarden Server is active."_s,
                                                u"You cannot delete URL Lists while Pagewarden Server is active."_s}));
@@ -219,7 +219,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.window->dispatcher().transferActive());
 
         Prompt::clearShown();
-        QVERIFY(f.window->showwebbox(u"Prices"_s) > 0);
+        QVERIFY(f.window->showWebBox(u"Prices"_s) > 0);
         f.window->treeCommands().rename();
         QCOMPARE(Prompt::shown(), QStringList{u"You cannot rename an open WebBox. Please close and try again."_s});
         QVERIFY(!f.dialog());
@@ -230,13 +230,13 @@ private Q_SLOTS:
         Fixture f;
         f.select(u"Shop"_s);
         Prompt::setNextAnswer(Prompt::Answer::Yes);
-        f.window->treeCommands().deleteurllist();
+        f.window->treeCommands().deleteUrlList();
         QCOMPARE(Prompt::shown(), QStringList{u"Are you sure you wish to delete \"Shop\" and all of its contents?"_s});
         const QString data = pw::paths::dataDir();
         QVERIFY(!QFileInfo::exists(data + u"Prices"_s));
         QVERIFY(!QFileInfo::exists(data + u"PricesOld"_s));
-        QCOMPARE(f.window->indexbox(), (QStringList{u"All"_s, u"Weather"_s}));
-        QCOMPARE(pw::loadWebBoxesList(*pw::paths::openSettings(), data).names, f.window->indexbox());
+        QCOMPARE(f.window->listNames(), (QStringList{u"All"_s, u"Weather"_s}));
+        QCOMPARE(pw::loadWebBoxesList(*pw::paths::openSettings(), data).names, f.window->listNames());
         QCOMPARE(f.index(), QByteArray("Pagewarden\r\n\tAll\r\n\tSky\r\n\t\tWeather\r\n"));
         QTRY_COMPARE(f.server.received, (QList<QByteArray>{"REFRESHSETUP", "REFRESHSETUP", "REFRESHLIST"}));
         QCOMPARE(f.scheduleTargets(), (QStringList{u"All WebBoxes"_s, u"All WebBoxes 5 Minute Interval"_s, u"All"_s}));
@@ -246,15 +246,15 @@ private Q_SLOTS:
     void deleteAListKeepsLookalikes()
     {
         Fixture f;
-        QVERIFY(f.window->showwebbox(u"Prices"_s) > 0);
+        QVERIFY(f.window->showWebBox(u"Prices"_s) > 0);
         f.select(u"Prices"_s);
         Prompt::setNextAnswer(Prompt::Answer::No);
-        f.window->treeCommands().deleteurllist();
+        f.window->treeCommands().deleteUrlList();
         QVERIFY(QFileInfo::exists(pw::paths::dataDir() + u"Prices"_s));
         Prompt::setNextAnswer(Prompt::Answer::Yes);
-        f.window->treeCommands().deleteurllist();
+        f.window->treeCommands().deleteUrlList();
         QVERIFY(!QFileInfo::exists(pw::paths::dataDir() + u"Prices"_s));
-        QVERIFY(!f.window->webboxopen(u"Prices"_s)); // its window closed with it
+        QVERIFY(!f.window->isWebBoxOpen(u"Prices"_s)); // its window closed with it
         QCOMPARE(f.scheduleTargets(),
                  (QStringList{u"PricesOld"_s, u"All WebBoxes"_s, u"All WebBoxes 5 Minute Interval"_s, u"All"_s}));
         QCOMPARE(f.reports(), (QStringList{u"All WebBoxes"_s, u"PricesOld"_s}));
@@ -262,9 +262,9 @@ private Q_SLOTS:
         // The root is refused, and so is nothing at all.
         Prompt::clearShown();
         f.select(u"Pagewarden"_s);
-        f.window->treeCommands().deleteurllist();
+        f.window->treeCommands().deleteUrlList();
         f.window->tree()->setCurrentItem(nullptr);
-        f.window->treeCommands().deleteurllist();
+        f.window->treeCommands().deleteUrlList();
         QCOMPARE(Prompt::shown(), (QStringList{u"You must first select a URL List to delete."_s,
                                                u"You must first select a URL List or folder to delete."_s}));
     }
@@ -279,7 +279,7 @@ private Q_SLOTS:
         QVERIFY(pw::writeUrlList(data, u"Prices"_s, {seen}));
         const QByteArray box = pwtest::readAll(pw::paths::webBoxFile(data, u"Prices"_s));
         f.select(u"Prices"_s);
-        f.window->treeCommands().reseturllist();
+        f.window->treeCommands().resetUrlList();
         QCOMPARE(Prompt::shown(), QStringList{u"Are you sure you wish to reset \"Prices\" and all of its contents?"_s});
         const QList<pw::UrlEntry> entries =
             pw::readUrlList(pw::paths::urlListFile(data, u"Prices"_s), pw::ReaderSide::Server).entries;

@@ -4,12 +4,12 @@
 
 #include "clienthome.h"
 
-#include "client/app/gettingstarted.h"
-#include "client/app/mainwindow.h"
-#include "client/app/quickstartform.h"
-#include "client/app/urllisteditor.h"
-#include "client/app/urltree.h"
-#include "client/app/urlwizard.h"
+#include "client/app/wizards/gettingstarteddialog.h"
+#include "client/app/main/mainwindow.h"
+#include "client/app/wizards/quickstartdialog.h"
+#include "client/app/editor/urllisteditor.h"
+#include "client/app/main/urltree.h"
+#include "client/app/wizards/urllibrarywizard.h"
 #include "client/core/newentry.h"
 #include "client/core/quickstartname.h"
 #include "client/core/urllibrary.h"
@@ -53,7 +53,7 @@ struct Fixture
         if (!index.isEmpty())
             client.writeIndex(index);
         window = std::make_unique<pw::client::MainWindow>();
-        if (!window->forminit())
+        if (!window->startUp())
             qFatal("the client did not start");
     }
     void writeLibrary(const QString &file, const QByteArray &content) const
@@ -119,10 +119,10 @@ private Q_SLOTS:
         f.writeLibrary(u"a.dta"_s, libraryFile("Alpha", 1, {"https://a0.example/"}));
         f.writeLibrary(u"c.dta"_s, libraryFile("No count", -1, {"https://c0.example/"}));
         f.writeLibrary(u"readme.txt"_s, "not a library file");
-        pw::client::Turladdform *editor = f.window->openListEditor({});
+        pw::client::UrlListEditor *editor = f.window->openListEditor({});
         editor->appendEntry(pw::client::newEntry({}, u"https://B1.example/"_s, u"Known"_s));
         editor->openUrlLibrary();
-        auto *wizard = editor->findChild<pw::client::Turlwizard *>();
+        auto *wizard = editor->findChild<pw::client::UrlLibraryWizard *>();
         QVERIFY(wizard && wizard->isVisible());
         auto *categories = wizard->findChild<QListWidget *>(u"displaycategories"_s);
         QCOMPARE(categories->count(), 3);
@@ -152,7 +152,7 @@ private Q_SLOTS:
         QCOMPARE(wizard->page(), 3);
         Prompt::clearShown();
         Prompt::setNextAnswer(Prompt::Answer::No);
-        QPointer<pw::client::Turlwizard> alive(wizard);
+        QPointer<pw::client::UrlLibraryWizard> alive(wizard);
         wizard->save();
         QCOMPARE(Prompt::shown(), QStringList{u"URL \"https://b1.example/\" already exists in the current URL "
                                               "List. Ignore and continue?"_s});
@@ -160,19 +160,19 @@ private Q_SLOTS:
         QCOMPARE(editor->entries().size(), 2);
         QCOMPARE(editor->entries().at(1)[pw::UrlEntry::Description], u"Title 0, with a comma"_s);
         wizard->reject();
-        editor->Modified = false;
+        editor->setModified(false);
         editor->close();
     }
 
     void missingLibrary()
     {
         Fixture f;
-        pw::client::Turladdform *editor = f.window->openListEditor({});
+        pw::client::UrlListEditor *editor = f.window->openListEditor({});
         editor->openUrlLibrary();
         QCOMPARE(Prompt::shown(), QStringList{u"URL Data Directory could not be found. Please re-install."_s});
-        QVERIFY(!editor->findChild<pw::client::Turlwizard *>());
+        QVERIFY(!editor->findChild<pw::client::UrlLibraryWizard *>());
         Prompt::clearShown();
-        auto *start = new pw::client::Twizardone(*f.window);
+        auto *start = new pw::client::GettingStartedDialog(*f.window);
         start->openQuickStart();
         QCOMPARE(Prompt::shown(),
                  QStringList{u"Pagewarden could not find the URL Library directory. Please re-install."_s});
@@ -201,20 +201,20 @@ private Q_SLOTS:
         f.writeLibrary(u"2.dta"_s, libraryFile("Space/Weather", 1, {"https://t0.example/"}));
         f.writeLibrary(u"3.dta"_s, libraryFile("&News", 1, {"https://n0.example/"}));
 
-        auto *start = new pw::client::Twizardone(*f.window);
+        auto *start = new pw::client::GettingStartedDialog(*f.window);
         start->open();
         start->openQuickStart();
-        auto *quick = start->findChild<pw::client::Twizform *>();
+        auto *quick = start->findChild<pw::client::QuickStartDialog *>();
         QVERIFY(quick);
         auto *rows = quick->findChild<QTreeWidget *>(u"weblist"_s);
         QCOMPARE(rows->topLevelItemCount(), 3);
-        quick->okbtnClick();
+        quick->addChosenPages();
         QCOMPARE(Prompt::shown(), QStringList{u"You must first select a category to add."_s});
         Prompt::clearShown();
         for (int i = 0; i < ticked; ++i)
             rows->topLevelItem(i)->setCheckState(0, Qt::Checked);
-        QPointer<pw::client::Twizform> alive(quick);
-        quick->okbtnClick();
+        QPointer<pw::client::QuickStartDialog> alive(quick);
+        quick->addChosenPages();
         QCOMPARE(Prompt::shown(), QStringList{message});
         QTRY_VERIFY(!alive);
 
@@ -233,7 +233,7 @@ private Q_SLOTS:
             children.append(folder->child(i)->text(0));
         QCOMPARE(children, expected);
         for (const QString &name : expected)
-            QVERIFY2(f.window->indexbox().contains(name), qPrintable(name));
+            QVERIFY2(f.window->listNames().contains(name), qPrintable(name));
         const pw::UrlListRead read =
             pw::readUrlList(pw::paths::urlListFile(pw::paths::dataDir(), expected.first()), pw::ReaderSide::Client);
         QCOMPARE(read.entries.size(), 2);
@@ -249,14 +249,14 @@ private Q_SLOTS:
         f.writeLibrary(u"2.dta"_s, libraryFile("Fine", 1, {"https://f.example/"}));
         // A file where the list's folder would go.
         f.client.home.writeFile(u"home/webdata/Blocked"_s, "in the way");
-        auto *start = new pw::client::Twizardone(*f.window);
+        auto *start = new pw::client::GettingStartedDialog(*f.window);
         start->openQuickStart();
-        auto *quick = start->findChild<pw::client::Twizform *>();
+        auto *quick = start->findChild<pw::client::QuickStartDialog *>();
         quick->selectAll();
-        quick->okbtnClick();
+        quick->addChosenPages();
         QCOMPARE(Prompt::shown(), QStringList{u"1 URL List has been successfully created."_s});
-        QVERIFY(f.window->indexbox().contains(u"Fine"_s));
-        QVERIFY(!f.window->indexbox().contains(u"Blocked"_s));
+        QVERIFY(f.window->listNames().contains(u"Fine"_s));
+        QVERIFY(!f.window->listNames().contains(u"Blocked"_s));
         start->reject();
     }
 
@@ -265,18 +265,18 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(!f.window->clientSettings().showFirst());
         f.window->showGettingStarted();
-        auto *start = f.window->findChild<pw::client::Twizardone *>();
+        auto *start = f.window->findChild<pw::client::GettingStartedDialog *>();
         QVERIFY(start && start->isVisible());
         QCOMPARE(start->windowTitle(), u"Getting Started with Pagewarden"_s);
-        QVERIFY(!start->showagain()->isChecked());
-        start->showagain()->setChecked(true);
+        QVERIFY(!start->showAgain()->isChecked());
+        start->showAgain()->setChecked(true);
         start->reject();
         QVERIFY(f.window->clientSettings().showFirst());
-        QTRY_VERIFY(!f.window->findChild<pw::client::Twizardone *>());
+        QTRY_VERIFY(!f.window->findChild<pw::client::GettingStartedDialog *>());
         f.window->showGettingStarted();
-        start = f.window->findChild<pw::client::Twizardone *>();
-        QVERIFY(start->showagain()->isChecked());
-        start->showagain()->setChecked(false);
+        start = f.window->findChild<pw::client::GettingStartedDialog *>();
+        QVERIFY(start->showAgain()->isChecked());
+        start->showAgain()->setChecked(false);
         start->reject();
         QVERIFY(!f.window->clientSettings().showFirst());
     }
@@ -285,8 +285,8 @@ private Q_SLOTS:
     {
         Fixture f;
         f.window->show();
-        QTRY_VERIFY(f.window->findChild<pw::client::Twizardone *>());
-        f.window->findChild<pw::client::Twizardone *>()->reject();
+        QTRY_VERIFY(f.window->findChild<pw::client::GettingStartedDialog *>());
+        f.window->findChild<pw::client::GettingStartedDialog *>()->reject();
     }
 
     void showFirstOnKeepsItClosed()
@@ -303,7 +303,7 @@ private Q_SLOTS:
         // The notice follows the Getting Started decision in the same step.
         QTRY_COMPARE(Prompt::shown(),
                      QStringList{u"New URLs have been retrieved since your last Pagewarden session."_s});
-        QVERIFY(!f.window->findChild<pw::client::Twizardone *>());
+        QVERIFY(!f.window->findChild<pw::client::GettingStartedDialog *>());
     }
 };
 

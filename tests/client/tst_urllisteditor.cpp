@@ -7,12 +7,12 @@
 
 #include "clienthome.h"
 
-#include "client/app/framechooser.h"
-#include "client/app/listnameprompt.h"
-#include "client/app/mainwindow.h"
-#include "client/app/urlentrydialog.h"
-#include "client/app/urllisteditor.h"
-#include "client/app/urltree.h"
+#include "client/app/editor/framechooser.h"
+#include "client/app/editor/listnameprompt.h"
+#include "client/app/main/mainwindow.h"
+#include "client/app/editor/urlentrydialog.h"
+#include "client/app/editor/urllisteditor.h"
+#include "client/app/main/urltree.h"
 #include "gui/colourpicker.h"
 #include "gui/prompt.h"
 #include "store/passwordcipher.h"
@@ -34,8 +34,8 @@
 
 using namespace Qt::StringLiterals;
 using pw::UrlEntry;
-using pw::client::Tdialogurladd;
-using pw::client::Turladdform;
+using pw::client::UrlEntryDialog;
+using pw::client::UrlListEditor;
 using pw::gui::Prompt;
 
 namespace {
@@ -49,13 +49,13 @@ struct Fixture
         client.addLists({u"Prices"_s});
         client.writeIndex("Pagewarden\r\n\tFolder\r\n\tPrices\r\n");
         window = std::make_unique<pw::client::MainWindow>();
-        if (!window->forminit())
+        if (!window->startUp())
             qFatal("the client did not start");
     }
     ~Fixture()
     {
-        if (Turladdform *editor = window->listEditor()) {
-            editor->Modified = false;
+        if (UrlListEditor *editor = window->listEditor()) {
+            editor->setModified(false);
             editor->close();
         }
     }
@@ -74,7 +74,7 @@ public:
     {
         m_timer.setInterval(5);
         connect(&m_timer, &QTimer::timeout, this, [this] {
-            auto *prompt = qobject_cast<pw::client::Tdialogfrm *>(QApplication::activeModalWidget());
+            auto *prompt = qobject_cast<pw::client::ListNamePrompt *>(QApplication::activeModalWidget());
             if (!prompt || !prompt->isVisible() || m_answers.empty())
                 return;
             const std::optional<QString> answer = m_answers.front();
@@ -96,9 +96,9 @@ private:
     QTimer m_timer;
 };
 
-Tdialogurladd *entryDialog(Turladdform *editor)
+UrlEntryDialog *entryDialog(UrlListEditor *editor)
 {
-    return editor->findChild<Tdialogurladd *>();
+    return editor->findChild<UrlEntryDialog *>();
 }
 
 template <typename T> T *control(QWidget *dialog, const QString &name)
@@ -110,25 +110,25 @@ template <typename T> T *control(QWidget *dialog, const QString &name)
 }
 
 // Types an entry into the dialog and presses OK.
-void typeEntry(Tdialogurladd *dialog, const QString &description, const QString &url)
+void typeEntry(UrlEntryDialog *dialog, const QString &description, const QString &url)
 {
     control<QLineEdit>(dialog, u"description"_s)->setText(description);
     control<QLineEdit>(dialog, u"urltoadd"_s)->setText(url);
-    dialog->okbtnClick();
+    dialog->saveEntry();
 }
 
-void selectRows(Turladdform *editor, const QList<int> &rows)
+void selectRows(UrlListEditor *editor, const QList<int> &rows)
 {
-    editor->urlviewer()->clearSelection();
+    editor->table()->clearSelection();
     for (int row : rows)
-        editor->urlviewer()->topLevelItem(row)->setSelected(true);
+        editor->table()->topLevelItem(row)->setSelected(true);
 }
 
-QStringList column(Turladdform *editor, int column)
+QStringList column(UrlListEditor *editor, int column)
 {
     QStringList texts;
-    for (int i = 0; i < editor->urlviewer()->topLevelItemCount(); ++i)
-        texts.append(editor->urlviewer()->topLevelItem(i)->text(column));
+    for (int i = 0; i < editor->table()->topLevelItemCount(); ++i)
+        texts.append(editor->table()->topLevelItem(i)->text(column));
     return texts;
 }
 
@@ -147,19 +147,19 @@ private Q_SLOTS:
             store->setValue(u"Defaults/HTTPTimeout"_s, u"90"_s);
         }
         f.window->clientSettings().load();
-        Turladdform *editor = f.window->openListEditor({});
+        UrlListEditor *editor = f.window->openListEditor({});
         QCOMPARE(editor->windowTitle(), u"Add URL List: [Untitled]"_s);
         QVERIFY(f.window->editorOpen());
 
-        editor->addurl();
-        Tdialogurladd *dialog = entryDialog(editor);
+        editor->addUrl();
+        UrlEntryDialog *dialog = entryDialog(editor);
         QVERIFY(dialog && dialog->isVisible());
         QCOMPARE(control<QLineEdit>(dialog, u"urltoadd"_s)->text(), u"http://"_s);
         QCOMPARE(control<QLineEdit>(dialog, u"delayvalue"_s)->text(), u"90"_s);
         control<QLineEdit>(dialog, u"password"_s)->setText(u" secret "_s);
         typeEntry(dialog, u" Daily "_s, u" http://a.example/news.html "_s);
         QTRY_VERIFY(!entryDialog(editor));
-        QVERIFY(editor->Modified);
+        QVERIFY(editor->isModified());
         const UrlEntry added = editor->entries().first();
         UrlEntry expected = pwtest::urlEntry(u"http://a.example/news.html"_s, u"Daily"_s);
         expected[UrlEntry::Highlighting] = u"TRUE"_s;
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(pw::PasswordCipher::decipher(added[UrlEntry::Password]), std::optional<QString>(u"secret"_s));
 
         // The same URL in other letters is a duplicate when adding.
-        editor->addurl();
+        editor->addUrl();
         dialog = entryDialog(editor);
         typeEntry(dialog, u"Again"_s, u"HTTP://A.EXAMPLE/NEWS.HTML"_s);
         QCOMPARE(Prompt::shown(), QStringList{u"This URL already exists in the current URL List."_s});
@@ -185,8 +185,8 @@ private Q_SLOTS:
         QList<UrlEntry> stored = {pwtest::urlEntry(u"http://a.example/"_s, u"A"_s),
                                   pwtest::urlEntry(u"http://b.example/"_s, u"B"_s)};
         QVERIFY(pw::writeUrlList(pw::paths::dataDir(), u"Prices"_s, stored));
-        Turladdform *editor = f.window->openListEditor(u"prices"_s);
-        QCOMPARE(editor->ListName, u"Prices"_s);
+        UrlListEditor *editor = f.window->openListEditor(u"prices"_s);
+        QCOMPARE(editor->listName(), u"Prices"_s);
         QCOMPARE(editor->windowTitle(), u"Edit URL List: [Prices]"_s);
         QCOMPARE(editor->entries(), stored);
 
@@ -195,13 +195,13 @@ private Q_SLOTS:
                        "ENDEDITUPDATE"});
         QTRY_COMPARE(editor->entries().at(1)[UrlEntry::Size], u"1234"_s);
         QCOMPARE(editor->entries().at(1)[UrlEntry::LastModified], u"Sun, 07 Mar 1999 21:05:12 GMT"_s);
-        QVERIFY(!editor->Modified);
+        QVERIFY(!editor->isModified());
         // Another list's update changes nothing.
         f.server.send({"BEGINEDITUPDATE", "Other", "http://a.example/", "x", "9", "ENDEDITUPDATE"});
 
         selectRows(editor, {1});
-        editor->editurl();
-        Tdialogurladd *dialog = entryDialog(editor);
+        editor->editUrl();
+        UrlEntryDialog *dialog = entryDialog(editor);
         QCOMPARE(control<QLineEdit>(dialog, u"description"_s)->text(), u"B"_s);
         typeEntry(dialog, u"B renamed"_s, u"http://a.example/"_s); // another entry's URL: allowed
         QTRY_VERIFY(!entryDialog(editor));
@@ -245,9 +245,9 @@ private Q_SLOTS:
         QFETCH(QString, threshold);
         QFETCH(QString, message);
         Fixture f;
-        Turladdform *editor = f.window->openListEditor({});
-        editor->addurl();
-        Tdialogurladd *dialog = entryDialog(editor);
+        UrlListEditor *editor = f.window->openListEditor({});
+        editor->addUrl();
+        UrlEntryDialog *dialog = entryDialog(editor);
         control<QLineEdit>(dialog, u"delayvalue"_s)->setText(delay);
         control<QLineEdit>(dialog, u"timeoutvalue"_s)->setText(timeout);
         control<QLineEdit>(dialog, u"sizethreshold"_s)->setText(threshold);
@@ -255,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(Prompt::shown(), QStringList{message});
         QVERIFY(dialog->isVisible());
         QVERIFY(editor->entries().isEmpty());
-        QVERIFY(!editor->Modified);
+        QVERIFY(!editor->isModified());
     }
 
     void dialogFillsFromAnEntry()
@@ -269,10 +269,10 @@ private Q_SLOTS:
         stored[UrlEntry::KeywordsToHighlight] = u"price \"new model\""_s;
         stored[UrlEntry::Password] = pw::PasswordCipher::encipher(u"pw"_s);
         QVERIFY(pw::writeUrlList(pw::paths::dataDir(), u"Prices"_s, {stored}));
-        Turladdform *editor = f.window->openListEditor(u"Prices"_s);
+        UrlListEditor *editor = f.window->openListEditor(u"Prices"_s);
         selectRows(editor, {0});
-        editor->editurl();
-        Tdialogurladd *dialog = entryDialog(editor);
+        editor->editUrl();
+        UrlEntryDialog *dialog = entryDialog(editor);
         QCOMPARE(control<QLineEdit>(dialog, u"delayvalue"_s)->text(), u"180"_s);
         QCOMPARE(control<QLineEdit>(dialog, u"password"_s)->text(), u"pw"_s);
         QCOMPARE(control<QLineEdit>(dialog, u"password"_s)->echoMode(), QLineEdit::Password);
@@ -294,7 +294,7 @@ private Q_SLOTS:
         pw::gui::ColourPicker::setNextAnswer(std::nullopt); // cancelled: stays
         control<QPushButton>(dialog, u"changecolorbtn"_s)->click();
 
-        dialog->okbtnClick();
+        dialog->saveEntry();
         QTRY_VERIFY(!entryDialog(editor));
         const UrlEntry e = editor->entries().first();
         QCOMPARE(e[UrlEntry::Delay], u"180"_s);
@@ -333,23 +333,23 @@ private Q_SLOTS:
         QFETCH(QString, saved);
         Fixture f;
         f.window->tree()->setCurrentItem(f.window->tree()->findItems(u"Folder"_s, Qt::MatchRecursive).first());
-        Turladdform *editor = f.window->openListEditor({});
+        UrlListEditor *editor = f.window->openListEditor({});
         editor->appendEntry(pwtest::urlEntry(u"http://a.example/"_s));
         std::deque<std::optional<QString>> queue(answers.begin(), answers.end());
         NamePromptDriver driver(queue);
         QTRY_VERIFY(f.server.hasClient());
-        QVERIFY(editor->savelistall());
+        QVERIFY(editor->saveListAll());
         QCOMPARE(driver.shown, answers.size());
         QCOMPARE(Prompt::shown(), messages);
-        QCOMPARE(editor->ListName, saved);
+        QCOMPARE(editor->listName(), saved);
         QCOMPARE(editor->windowTitle(), u"Edit URL List: ["_s + saved + u"]"_s);
-        QVERIFY(!editor->Modified);
+        QVERIFY(!editor->isModified());
 
         // The file reads back the same; the name is known, the server told, the node added.
         const pw::UrlListRead read =
             pw::readUrlList(pw::paths::urlListFile(pw::paths::dataDir(), saved), pw::ReaderSide::Server);
         QCOMPARE(read.entries, editor->entries());
-        QVERIFY(f.window->indexbox().contains(saved));
+        QVERIFY(f.window->listNames().contains(saved));
         QCOMPARE(pw::loadWebBoxesList(*pw::paths::openSettings(), pw::paths::dataDir()).names,
                  (QStringList{u"Prices"_s, saved}));
         QTRY_COMPARE(f.server.received, QList<QByteArray>{"REFRESHLIST"});
@@ -360,12 +360,12 @@ private Q_SLOTS:
     void cancelledNameKeepsChanges()
     {
         Fixture f;
-        Turladdform *editor = f.window->openListEditor({});
+        UrlListEditor *editor = f.window->openListEditor({});
         editor->appendEntry(pwtest::urlEntry(u"http://a.example/"_s));
         NamePromptDriver driver({std::nullopt, std::nullopt});
-        QVERIFY(!editor->savelistall());
-        QVERIFY(editor->Modified);
-        QVERIFY(editor->ListName.isEmpty());
+        QVERIFY(!editor->saveListAll());
+        QVERIFY(editor->isModified());
+        QVERIFY(editor->listName().isEmpty());
 
         // Closing asks again; Yes leads to the prompt, whose Cancel keeps the editor open.
         Prompt::setNextAnswer(Prompt::Answer::Yes);
@@ -373,7 +373,7 @@ private Q_SLOTS:
         QCOMPARE(driver.shown, 2);
         QCOMPARE(Prompt::shown(), QStringList{u"Do you wish to save changes to this URL List?"_s});
         QVERIFY(editor->isVisible());
-        QVERIFY(!editor->CloseAfterSave);
+        QVERIFY(!editor->closesAfterSave());
         // No closes without writing.
         Prompt::setNextAnswer(Prompt::Answer::No);
         QVERIFY(editor->close());
@@ -386,7 +386,7 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY(pw::writeUrlList(pw::paths::dataDir(), u"Prices"_s, {pwtest::urlEntry(u"http://a.example/"_s)}));
-        Turladdform *editor = f.window->openListEditor(u"Prices"_s);
+        UrlListEditor *editor = f.window->openListEditor(u"Prices"_s);
         editor->appendEntry(pwtest::urlEntry(u"http://b.example/"_s));
         Prompt::setNextAnswer(Prompt::Answer::Cancel);
         QVERIFY(!editor->close());
@@ -408,9 +408,9 @@ private Q_SLOTS:
             u"Prices"_s, {pwtest::urlEntry(u"*"_s, u"Dead"_s), pwtest::urlEntry(u"http://a.example/"_s, u"Live"_s)});
         text += "[ENTRY]\r\nDescription=Short\r\nURL=http://short.example/\r\n";
         f.client.home.writeFile(u"home/webdata/Prices/Prices.lst"_s, text);
-        Turladdform *editor = f.window->openListEditor(u"Prices"_s);
+        UrlListEditor *editor = f.window->openListEditor(u"Prices"_s);
         QCOMPARE(column(editor, 0), QStringList{u"Live"_s});
-        QVERIFY(editor->savelistall());
+        QVERIFY(editor->saveListAll());
         const QByteArray saved = pwtest::readAll(pw::paths::urlListFile(pw::paths::dataDir(), u"Prices"_s));
         QVERIFY(!saved.contains("Dead"));
         QVERIFY(!saved.contains("Short"));
@@ -420,7 +420,7 @@ private Q_SLOTS:
     void missingListFile()
     {
         Fixture f;
-        Turladdform *editor = f.window->openListEditor(u"Prices"_s);
+        UrlListEditor *editor = f.window->openListEditor(u"Prices"_s);
         QCOMPARE(Prompt::shown(), QStringList{u"There was an error while loading Prices."_s});
         QVERIFY(editor->entries().isEmpty());
     }
@@ -440,27 +440,27 @@ private Q_SLOTS:
                 !f.client.home.writeFile(u"home/webdata/Prices/"_s + pw::urlKey(url) + u".tmp"_s, "copy").isEmpty());
         }
         QVERIFY(pw::writeUrlList(pw::paths::dataDir(), u"Prices"_s, stored));
-        Turladdform *editor = f.window->openListEditor(u"Prices"_s);
+        UrlListEditor *editor = f.window->openListEditor(u"Prices"_s);
 
-        editor->reseturl();
+        editor->resetUrl();
         QCOMPARE(Prompt::shown(), QStringList{u"You must first select an entry to reset."_s});
         selectRows(editor, {1});
-        editor->reseturl();
+        editor->resetUrl();
         QCOMPARE(column(editor, 2),
                  (QStringList{stored[0][UrlEntry::LastModified], u"*"_s, stored[2][UrlEntry::LastModified]}));
         QCOMPARE(column(editor, 3), (QStringList{u"10"_s, u"*"_s, u"10"_s}));
         QVERIFY(!QFileInfo::exists(folder + pw::urlKey(urls[1]) + u".tmp"_s));
         QVERIFY(QFileInfo::exists(folder + pw::urlKey(urls[0]) + u".tmp"_s));
-        QVERIFY(editor->Modified);
+        QVERIFY(editor->isModified());
 
         selectRows(editor, {0, 2});
         Prompt::clearShown();
         Prompt::setNextAnswer(Prompt::Answer::No);
-        editor->deleteurl();
+        editor->deleteUrl();
         QCOMPARE(Prompt::shown(), QStringList{u"Are you sure you want to delete the selected URL(s) ?"_s});
         QCOMPARE(editor->entries().size(), 3);
         Prompt::setNextAnswer(Prompt::Answer::Yes);
-        editor->deleteurl();
+        editor->deleteUrl();
         QCOMPARE(column(editor, 1), QStringList{urls[1]});
         QVERIFY(!QFileInfo::exists(folder + pw::urlKey(urls[0]) + u".tmp"_s));
         QVERIFY(!QFileInfo::exists(folder + pw::urlKey(urls[2]) + u".tmp"_s));
@@ -469,7 +469,7 @@ private Q_SLOTS:
     void sorting()
     {
         Fixture f;
-        Turladdform *editor = f.window->openListEditor({});
+        UrlListEditor *editor = f.window->openListEditor({});
         const QList<std::pair<QString, QString>> rows = {
             {u"20"_s, u"http://B/"_s}, {u"3"_s, u"http://a/"_s}, {u"100"_s, u"http://c/"_s}, {u"*"_s, u"http://D/"_s}};
         for (const auto &[size, url] : rows) {
@@ -477,9 +477,9 @@ private Q_SLOTS:
             e[UrlEntry::Size] = size;
             editor->appendEntry(e);
         }
-        editor->dosizesort();
+        editor->sortBySize();
         QCOMPARE(column(editor, 3), (QStringList{u"*"_s, u"100"_s, u"20"_s, u"3"_s}));
-        editor->dourlsort();
+        editor->sortByUrl();
         QCOMPARE(column(editor, 1), (QStringList{u"http://a/"_s, u"http://B/"_s, u"http://c/"_s, u"http://D/"_s}));
         editor->sortByDescription();
         QCOMPARE(column(editor, 0), (QStringList{u"n*"_s, u"n100"_s, u"n20"_s, u"n3"_s}));
@@ -497,20 +497,20 @@ private Q_SLOTS:
                                          "</frameset><iframe src=\"/ad/box.html\"></iframe>"
                                          "<a href=\"other.html\">x</a></html>"});
         web.setResponse("/gone.html", {404, "Not Found", {}, "no"});
-        Turladdform *editor = f.window->openListEditor({});
-        editor->addurl();
-        Tdialogurladd *dialog = entryDialog(editor);
+        UrlListEditor *editor = f.window->openListEditor({});
+        editor->addUrl();
+        UrlEntryDialog *dialog = entryDialog(editor);
         QLineEdit *url = control<QLineEdit>(dialog, u"urltoadd"_s);
 
-        dialog->validatebtnClick();
+        dialog->validateUrl();
         QCOMPARE(Prompt::shown().last(), u"You must first enter a URL to validate."_s);
         // Typed without a scheme: "http://" goes in front before the fetch.
         url->setText(web.url(u"/page.html"_s).mid(7));
-        dialog->validatebtnClick();
+        dialog->validateUrl();
         QCOMPARE(url->text(), web.url(u"/page.html"_s));
         QCOMPARE(Prompt::shown().last(), u"URL has been validated. You may now save."_s);
         url->setText(web.url(u"/gone.html"_s));
-        dialog->validatebtnClick();
+        dialog->validateUrl();
         QCOMPARE(Prompt::shown().last(),
                  u"URL could not be validated. Please re-enter and try again: \"404: Not Found.\""_s);
         QVERIFY(control<QPushButton>(dialog, u"validatebtn"_s)->isEnabled());
@@ -518,10 +518,10 @@ private Q_SLOTS:
 
         // Frames of a frame set and an inline frame, in order; ordinary links are not frames.
         url->setText(web.url(u"/framed.html"_s));
-        dialog->framebtnClick();
+        dialog->chooseFrame();
         QCOMPARE(Prompt::shown().last(),
                  u"Now retrieving referenced URL(s) for \""_s + web.url(u"/framed.html"_s) + u"\""_s);
-        auto *chooser = dialog->findChild<pw::client::Tselurlform *>();
+        auto *chooser = dialog->findChild<pw::client::FrameChooser *>();
         QVERIFY(chooser && chooser->isVisible());
         QStringList frames;
         for (int i = 0; i < chooser->list()->count(); ++i)
@@ -531,14 +531,14 @@ private Q_SLOTS:
         // The first is selected, as its focus frame says.
         QCOMPARE(chooser->list()->selectedItems(), QList<QListWidgetItem *>{chooser->list()->item(0)});
         chooser->list()->clearSelection();
-        chooser->okbtnClick();
+        chooser->chooseSelected();
         QCOMPARE(Prompt::shown().last(), u"You must select a URL before continuing."_s);
         chooser->list()->setCurrentRow(1);
-        chooser->okbtnClick();
+        chooser->chooseSelected();
         QCOMPARE(url->text(), web.url(u"/right.html"_s));
 
         url->setText(web.url(u"/page.html"_s));
-        dialog->framebtnClick();
+        dialog->chooseFrame();
         QCOMPARE(Prompt::shown().last(), u"No frames were found within the specified URL."_s);
         QCOMPARE(dialog->findChild<QStatusBar *>()->currentMessage(), QString());
         // Validation is advice only: the entry is stored as typed.
@@ -553,16 +553,16 @@ private Q_SLOTS:
         pwtest::ScriptedHttpServer::Response stalled{200, "OK", {}, QByteArray(4000, 'x')};
         stalled.stall = true;
         web.setResponse("/slow.html", stalled);
-        Turladdform *editor = f.window->openListEditor({});
-        editor->addurl();
-        Tdialogurladd *dialog = entryDialog(editor);
+        UrlListEditor *editor = f.window->openListEditor({});
+        editor->addUrl();
+        UrlEntryDialog *dialog = entryDialog(editor);
         control<QLineEdit>(dialog, u"urltoadd"_s)->setText(web.url(u"/slow.html"_s));
         QPushButton *abort = control<QPushButton>(dialog, u"abortbtn"_s);
         QTimer::singleShot(300, abort, [abort] {
             QVERIFY(abort->isEnabled());
             abort->click();
         });
-        dialog->validatebtnClick();
+        dialog->validateUrl();
         QCOMPARE(Prompt::shown().last(),
                  u"URL could not be validated. Please re-enter and try again: \"404: Connection aborted.\""_s);
         QVERIFY(!abort->isEnabled());

@@ -5,12 +5,12 @@
 
 #include "clienthome.h"
 
-#include "client/app/htmlview.h"
-#include "client/app/informationwindow.h"
-#include "client/app/mainwindow.h"
-#include "client/app/viewer.h"
-#include "client/app/webboxwindow.h"
-#include "client/app/webboxwindows.h"
+#include "client/app/common/htmlview.h"
+#include "client/app/webbox/informationwindow.h"
+#include "client/app/main/mainwindow.h"
+#include "client/app/webbox/pageviewer.h"
+#include "client/app/webbox/webboxwindow.h"
+#include "client/app/webbox/webboxwindows.h"
 #include "gui/printing.h"
 #include "gui/prompt.h"
 #include "gui/urlopener.h"
@@ -58,25 +58,25 @@ struct Fixture
     {
         return pw::readWebBox(pw::paths::webBoxFile(pw::paths::dataDir(), u"News"_s), pw::ReaderSide::Client).entries;
     }
-    pw::client::Tinboxform *open()
+    pw::client::WebBoxWindow *open()
     {
         if (!window) {
             window = std::make_unique<pw::client::MainWindow>();
-            if (!window->forminit())
+            if (!window->startUp())
                 qFatal("the client did not start");
             window->show();
         }
-        const int slot = window->showwebbox(u"News"_s);
+        const int slot = window->showWebBox(u"News"_s);
         return window->webBoxes().window(slot);
     }
-    static QStringList column(pw::client::Tinboxform *box, int column)
+    static QStringList column(pw::client::WebBoxWindow *box, int column)
     {
         QStringList texts;
         for (int i = 0; i < box->inbox()->topLevelItemCount(); ++i)
             texts.append(box->inbox()->topLevelItem(i)->text(column));
         return texts;
     }
-    static void select(pw::client::Tinboxform *box, const QList<int> &rows)
+    static void select(pw::client::WebBoxWindow *box, const QList<int> &rows)
     {
         box->inbox()->clearSelection();
         for (int r : rows)
@@ -100,7 +100,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.writeBox({f.row(u"A"_s, u"http://a.example/"_s, u"3/7/1999 9:05:12 PM"_s)});
-        pw::client::Tinboxform *box = f.open();
+        pw::client::WebBoxWindow *box = f.open();
         QVERIFY(box);
         auto *frame = qobject_cast<QMdiSubWindow *>(box->parentWidget());
         QCOMPARE(frame->windowTitle(), u"WebBox [News]"_s);
@@ -112,18 +112,18 @@ private Q_SLOTS:
         QCOMPARE(f.open(), box);
         QVERIFY(!frame->isMinimized());
         QCOMPARE(f.window->mdiArea()->subWindowList().size(), 1);
-        QVERIFY(f.window->webboxopen(u"News"_s));
-        QVERIFY(!f.window->webboxopen(u"news"_s));
+        QVERIFY(f.window->isWebBoxOpen(u"News"_s));
+        QVERIFY(!f.window->isWebBoxOpen(u"news"_s));
 
         // Closed and opened again: a window again, in a free slot.
         frame->close();
-        QTRY_VERIFY(!f.window->webboxopen(u"News"_s));
+        QTRY_VERIFY(!f.window->isWebBoxOpen(u"News"_s));
         QVERIFY(f.open());
         QVERIFY(f.window->findChild<QMenu *>(u"activewebboxmenu"_s)->isEnabled());
 
         // A list without its folder cannot be opened.
         Prompt::clearShown();
-        QCOMPARE(f.window->showwebbox(u"Gone"_s), 0);
+        QCOMPARE(f.window->showWebBox(u"Gone"_s), 0);
         QCOMPARE(Prompt::shown(), QStringList{u"The selected WebBox cannot be found. You will need to delete this "
                                               "WebBox from your system."_s});
     }
@@ -134,13 +134,13 @@ private Q_SLOTS:
         Fixture f;
         f.writeBox({f.row(u"A"_s, u"http://a.example/"_s, u"3/7/1999 9:05:12 PM"_s)});
         f.window = std::make_unique<pw::client::MainWindow>();
-        QVERIFY(f.window->forminit());
+        QVERIFY(f.window->startUp());
         f.window->show();
         f.window->showMinimized();
         Prompt::clearShown();
         f.window->showWebBoxOnRequest(u"NEWS"_s); // spelled as the server may send it
         QVERIFY(!f.window->isMinimized());
-        QVERIFY(f.window->webboxopen(u"News"_s));
+        QVERIFY(f.window->isWebBoxOpen(u"News"_s));
         QCOMPARE(f.window->mdiArea()->subWindowList().size(), 1);
         // A list that is not known only brings the window forward, with no message.
         f.window->showWebBoxOnRequest(u"Gone"_s);
@@ -158,7 +158,7 @@ private Q_SLOTS:
         text += pw::formatWebBoxRecord(f.row(u"B"_s, u"http://b.example/"_s, u"3/7/1999 9:07:12 PM"_s));
         text += "[URL]\r\nDescription=Cut\r\nURL=http://c.example/\r\n";
         f.client.home.writeFile(u"home/webdata/News/News.wbx"_s, text);
-        pw::client::Tinboxform *box = f.open();
+        pw::client::WebBoxWindow *box = f.open();
         QCOMPARE(Fixture::column(box, 0), (QStringList{u"A"_s, u"B"_s}));
         // One message for the damaged records, none for the cut-short one.
         QCOMPARE(Prompt::shown(), QStringList{u"There was an error while trying to read one of your WebBoxes."_s});
@@ -170,10 +170,10 @@ private Q_SLOTS:
         f.writeBox({f.row(u"beta"_s, u"http://b.example/"_s, u"1/10/2000 9:05:12 AM"_s),
                     f.row(u"Alpha"_s, u"http://C.example/"_s, u"1/2/2000 9:05:12 PM"_s),
                     f.row(u"gamma"_s, u"http://a.example/"_s, u"12/31/1999 11:59:59 PM"_s)});
-        pw::client::Tinboxform *box = f.open();
-        box->dodatesort();
+        pw::client::WebBoxWindow *box = f.open();
+        box->sortByDate();
         QCOMPARE(Fixture::column(box, 0), (QStringList{u"gamma"_s, u"Alpha"_s, u"beta"_s}));
-        box->docaptionsort();
+        box->sortByDescription();
         QCOMPARE(Fixture::column(box, 0), (QStringList{u"Alpha"_s, u"beta"_s, u"gamma"_s}));
         // A header click sorts by its column.
         box->inbox()->header()->sectionClicked(1);
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QTest::mouseClick(box->inbox()->viewport(), Qt::LeftButton, {}, rect.center());
         QTRY_VERIFY(f.onDisk().at(1).read);
         QCOMPARE(f.onDisk().at(0).url, u"http://a.example/"_s);
-        box->doreadsort();
+        box->sortByRead();
         QCOMPARE(Fixture::column(box, 1).first(), u"http://b.example/"_s);
     }
 
@@ -196,13 +196,13 @@ private Q_SLOTS:
         Fixture f;
         const pw::WebBoxEntry twin = f.row(u"Twin"_s, u"http://t.example/"_s, u"3/7/1999 9:05:12 PM"_s);
         f.writeBox({twin, twin, f.row(u"Other"_s, u"http://o.example/"_s, u"3/7/1999 9:05:12 PM"_s)});
-        pw::client::Tinboxform *box = f.open();
+        pw::client::WebBoxWindow *box = f.open();
         Fixture::select(box, {0, 1});
         Prompt::setNextAnswer(Prompt::Answer::No);
-        box->deleteurls();
+        box->deleteSelectedRecords();
         QCOMPARE(box->inbox()->topLevelItemCount(), 3);
         Prompt::setNextAnswer(Prompt::Answer::Yes);
-        box->deleteurls();
+        box->deleteSelectedRecords();
         QCOMPARE(Fixture::column(box, 0), QStringList{u"Other"_s});
         QVERIFY(!QFileInfo::exists(twin.fileLocation));
         QCOMPARE(f.onDisk().size(), 1);
@@ -247,8 +247,8 @@ private Q_SLOTS:
                                 + pictureUrl.toEncoded() + "\"></p><pre>iii WWW</pre></body></html>";
         f.writeBox({f.row(u"A"_s, u"http://h.example/a/b/c/index.html"_s, u"3/7/1999 9:05:12 PM"_s, page),
                     f.row(u"B"_s, u"http://h.example/"_s, u"3/7/1999 9:06:12 PM"_s)});
-        pw::client::Tinboxform *box = f.open();
-        pw::client::Tviewer *viewer = box->inboxdoubleopen(0);
+        pw::client::WebBoxWindow *box = f.open();
+        pw::client::PageViewer *viewer = box->openInViewer(0);
         QVERIFY(viewer);
         QCOMPARE(viewer->windowTitle(), u"Graphic-Free (News) [A ... 3/7/1999 9:05:12 PM]"_s);
         QVERIFY(viewer->view()->toPlainText().contains(u"Changed up mail"_s));
@@ -266,10 +266,10 @@ private Q_SLOTS:
 
         // Again: the same browser comes forward and the read box is ticked again.
         box->inbox()->topLevelItem(0)->setCheckState(0, Qt::Unchecked);
-        QCOMPARE(box->inboxdoubleopen(0), viewer);
+        QCOMPARE(box->openInViewer(0), viewer);
         QCOMPARE(box->inbox()->topLevelItem(0)->checkState(0), Qt::Checked);
         QCOMPARE(box->browserCount(), 1);
-        pw::client::Tviewer *second = box->inboxdoubleopen(1);
+        pw::client::PageViewer *second = box->openInViewer(1);
         QVERIFY(second != viewer);
         QCOMPARE(box->browserCount(), 2);
         QCOMPARE(f.window->mdiArea()->subWindowList().size(), 3);
@@ -287,7 +287,7 @@ private Q_SLOTS:
         QCOMPARE(viewer->statusText(), u"http://h.example/a/x.htm"_s);
         viewer->HTMLViewer1HotSpotClick(u"../../x.htm"_s);
         viewer->HTMLViewer1HotSpotClick(u"mailto:a@b"_s);
-        viewer->opennew();
+        viewer->openInNewViewer();
         pw::gui::UrlOpener::setRecording(false);
         QCOMPARE(pw::gui::UrlOpener::opened(),
                  (QList<QUrl>{QUrl(u"http://h.example/a/b/../x.htm"_s), QUrl(u"http://h.example/a/b/c/index.html"_s)}));
@@ -316,7 +316,7 @@ private Q_SLOTS:
         f.writeBox({f.row(u"A page with a long description"_s, u"http://h.example/"_s + QString(120, u'x'),
                           u"12/28/2026 10:59:59 PM"_s),
                     f.row(u"B"_s, u"http://b.example/"_s, u"1/1/2026 1:00:00 AM"_s)});
-        pw::client::Tinboxform *box = f.open();
+        pw::client::WebBoxWindow *box = f.open();
         QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         QTreeWidget *inbox = box->inbox();
         QHeaderView *header = inbox->header();
@@ -353,7 +353,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         Fixture f;
         f.writeBox({f.row(u"A"_s, u"http://h.example/a/page.htm"_s, u"3/7/1999 9:05:12 PM"_s)});
-        pw::client::Tviewer *viewer = f.open()->inboxdoubleopen(0);
+        pw::client::PageViewer *viewer = f.open()->openInViewer(0);
         QVERIFY(viewer);
         Prompt::clearShown();
         pw::gui::UrlOpener::setFailing(true);
@@ -378,7 +378,7 @@ private Q_SLOTS:
         f.client.home.writeFile(u"home/webdata/window.lst"_s, "WebBox [Gone]\r\nWebBox [News]\r\n"
                                                               "Graphic-Free (News) [B ... 3/7/1999 9:06:12 PM]\r\n"
                                                               "Graphic-Free (Gone) [A ... 3/7/1999 9:05:12 PM]\r\n");
-        pw::client::Tinboxform *box = f.open();
+        pw::client::WebBoxWindow *box = f.open();
         QTRY_COMPARE(f.window->mdiArea()->subWindowList().size(), 2);
         QCOMPARE(box->browserCount(), 1);
         QCOMPARE(box->browsers().first()->windowTitle(), u"Graphic-Free (News) [B ... 3/7/1999 9:06:12 PM]"_s);

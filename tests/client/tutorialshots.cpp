@@ -6,14 +6,14 @@
 
 #include "clienthome.h"
 
-#include "client/app/bookmarkwizard.h"
-#include "client/app/gettingstarted.h"
-#include "client/app/mainwindow.h"
-#include "client/app/pageimportform.h"
-#include "client/app/setupform.h"
-#include "client/app/urllisteditor.h"
-#include "client/app/urltree.h"
-#include "client/app/urlwizard.h"
+#include "client/app/wizards/bookmarkimportwizard.h"
+#include "client/app/wizards/gettingstarteddialog.h"
+#include "client/app/main/mainwindow.h"
+#include "client/app/wizards/linkwizard.h"
+#include "client/app/setup/setupdialog.h"
+#include "client/app/editor/urllisteditor.h"
+#include "client/app/main/urltree.h"
+#include "client/app/wizards/urllibrarywizard.h"
 #include "client/core/newentry.h"
 
 #include <QApplication>
@@ -60,19 +60,19 @@ int main(int argc, char *argv[])
     client.writeIndex("Pagewarden\r\n\tQuickStart\r\n\t\tSecurity_Advisories\r\n\tWeather\r\n");
 
     pw::client::MainWindow window;
-    if (!window.forminit())
+    if (!window.startUp())
         return 1;
     window.clientSettings().setShowFirst(true);
     window.show();
     window.tree()->expandAll();
     bool ok = save(&window, out + u"main.png"_s);
 
-    auto *start = new pw::client::Twizardone(window);
+    auto *start = new pw::client::GettingStartedDialog(window);
     start->show();
     ok = save(start, out + u"gettingstarted.png"_s) && ok;
     start->reject();
 
-    pw::client::Turladdform *editor = window.openListEditor({});
+    pw::client::UrlListEditor *editor = window.openListEditor({});
     const pw::Settings &settings = window.clientSettings().settings();
     editor->appendEntry(
         pw::client::newEntry(settings, u"https://www.debian.org/security/"_s, u"Debian security advisories"_s));
@@ -80,12 +80,12 @@ int main(int argc, char *argv[])
     ok = save(editor, out + u"editor.png"_s) && ok;
 
     editor->openUrlLibrary();
-    if (auto *library = editor->findChild<pw::client::Turlwizard *>()) {
+    if (auto *library = editor->findChild<pw::client::UrlLibraryWizard *>()) {
         ok = save(library, out + u"library.png"_s) && ok;
         library->reject();
     }
     editor->openLinkWizard();
-    if (auto *links = editor->findChild<pw::client::Tpageimportform *>()) {
+    if (auto *links = editor->findChild<pw::client::LinkWizard *>()) {
         links->findChild<QLineEdit *>(u"urltoget"_s)->setText(u"https://www.kernel.org/"_s);
         auto *list = links->findChild<QListWidget *>(u"displayurls"_s);
         for (const QString &url :
@@ -99,12 +99,12 @@ int main(int argc, char *argv[])
         links->reject();
     }
     editor->openBookmarks();
-    if (auto *bookmarks = editor->findChild<pw::client::Tbookmarks *>()) {
+    if (auto *bookmarks = editor->findChild<pw::client::BookmarkImportWizard *>()) {
         bookmarks->findChild<QCheckBox *>(u"firefox"_s)->setChecked(true);
         ok = save(bookmarks, out + u"bookmarks.png"_s) && ok;
         bookmarks->reject();
     }
-    editor->Modified = false;
+    editor->setModified(false);
     editor->close();
 
     window.setupForm()->showSetup();

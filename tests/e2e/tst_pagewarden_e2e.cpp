@@ -9,16 +9,16 @@
 #include "support/testhome.h"
 #include "support/urlentries.h"
 
-#include "client/app/clientapp.h"
-#include "client/app/htmlview.h"
-#include "client/app/listnameprompt.h"
-#include "client/app/mainwindow.h"
-#include "client/app/urlentrydialog.h"
-#include "client/app/urllisteditor.h"
-#include "client/app/urltree.h"
-#include "client/app/viewer.h"
-#include "client/app/webboxwindow.h"
-#include "client/app/webboxwindows.h"
+#include "client/app/main/clientapp.h"
+#include "client/app/common/htmlview.h"
+#include "client/app/editor/listnameprompt.h"
+#include "client/app/main/mainwindow.h"
+#include "client/app/editor/urlentrydialog.h"
+#include "client/app/editor/urllisteditor.h"
+#include "client/app/main/urltree.h"
+#include "client/app/webbox/pageviewer.h"
+#include "client/app/webbox/webboxwindow.h"
+#include "client/app/webbox/webboxwindows.h"
 #include "gui/prompt.h"
 #include "store/paths.h"
 #include "store/urllist.h"
@@ -117,21 +117,21 @@ private Q_SLOTS:
         ServerReaper reaper{window->serverStarter().startedPid()};
 
         // A new list with one page, saved under a name typed at the prompt.
-        pw::client::Turladdform *editor = window->openListEditor({});
-        editor->addurl();
-        auto *dialog = editor->findChild<pw::client::Tdialogurladd *>();
+        pw::client::UrlListEditor *editor = window->openListEditor({});
+        editor->addUrl();
+        auto *dialog = editor->findChild<pw::client::UrlEntryDialog *>();
         dialog->findChild<QLineEdit *>(u"description"_s)->setText(u"Prices"_s);
         dialog->findChild<QLineEdit *>(u"urltoadd"_s)->setText(web.url(u"prices.html"_s));
-        dialog->okbtnClick();
+        dialog->saveEntry();
         QTimer answer;
         connect(&answer, &QTimer::timeout, this, [] {
-            if (auto *prompt = qobject_cast<pw::client::Tdialogfrm *>(QApplication::activeModalWidget())) {
+            if (auto *prompt = qobject_cast<pw::client::ListNamePrompt *>(QApplication::activeModalWidget())) {
                 prompt->nameField()->setText(u"Shop"_s);
                 prompt->accept();
             }
         });
         answer.start(5);
-        QVERIFY(editor->savelistall());
+        QVERIFY(editor->saveListAll());
         answer.stop();
         editor->close();
         QTRY_VERIFY(!window->listEditor());
@@ -143,7 +143,7 @@ private Q_SLOTS:
                           window->tree()->visualItemRect(node).center());
         QCOMPARE(window->selectedListName(), u"Shop"_s);
         window->retrieveSingle();
-        pw::client::Tinboxform *box = window->webBoxes().window(window->showwebbox(u"Shop"_s));
+        pw::client::WebBoxWindow *box = window->webBoxes().window(window->showWebBox(u"Shop"_s));
         QVERIFY(box);
         QTRY_COMPARE_WITH_TIMEOUT(box->inbox()->topLevelItemCount(), 1, 30000);
         QTRY_COMPARE(window->panelText(0), u"Pagewarden Idle."_s);
@@ -160,7 +160,7 @@ private Q_SLOTS:
                           window->tree()->visualItemRect(node).center());
         window->retrieveSingle();
         QTRY_COMPARE_WITH_TIMEOUT(box->inbox()->topLevelItemCount(), 2, 30000);
-        pw::client::Tviewer *viewer = box->inboxdoubleopen(1);
+        pw::client::PageViewer *viewer = box->openInViewer(1);
         QVERIFY(viewer);
         // The changed paragraph sits in a yellow frame; the unchanged one in none.
         const auto cellText = [](QTextTable *table) {

@@ -63,7 +63,7 @@ struct EngineFixture
     bool retrieve(const QString &name, int timeoutMs = 30000)
     {
         QSignalSpy finished(engine.get(), &pw::server::RunEngine::runFinished);
-        engine->queuelist(name);
+        engine->queueList(name);
         if (!engine->transferActive())
             return false;
         return finished.count() > 0 || finished.wait(timeoutMs);

@@ -6,7 +6,7 @@
 // text), but easy to check against the rules line by line; the real scans must give the
 // same bytes. Case folding here is ASCII only.
 
-#include "server/engine/highlighttags.h"
+#include "server/engine/highlight/highlighttags.h"
 
 #include <QByteArray>
 #include <QList>
@@ -24,7 +24,7 @@ inline QByteArray keywordStart(const QByteArray &colour)
 }
 inline const QByteArray kKeywordEnd = "</b></font>";
 
-inline QList<QByteArray> splitblocks(const QByteArray &text, bool emptyBlocks)
+inline QList<QByteArray> splitBlocks(const QByteArray &text, bool emptyBlocks)
 {
     QList<QByteArray> blocks;
     bool inTag = false;
@@ -63,7 +63,7 @@ inline QList<QByteArray> splitblocks(const QByteArray &text, bool emptyBlocks)
     return blocks;
 }
 
-inline QByteArray wrapchanges(QByteArray text, const QByteArray &flags, const QByteArray &colour)
+inline QByteArray wrapChanges(QByteArray text, const QByteArray &flags, const QByteArray &colour)
 {
     const auto changed = [&flags](qsizetype k) { return k < flags.size() && flags[k] == '1'; };
     const QByteArray start = frameStart(colour);
@@ -118,7 +118,7 @@ inline QByteArray wrapchanges(QByteArray text, const QByteArray &flags, const QB
     return text;
 }
 
-inline QByteArray markkeywords(QByteArray text, const QList<QByteArray> &keywords, bool wholeWord, bool matchCase,
+inline QByteArray markKeywords(QByteArray text, const QList<QByteArray> &keywords, bool wholeWord, bool matchCase,
                                const QByteArray &colour)
 {
     const QByteArray start = keywordStart(colour);

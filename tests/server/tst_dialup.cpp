@@ -101,7 +101,7 @@ struct DialFixture
             const int pages = name == u"News"_s ? o.newsPages : 1;
             for (int i = 0; i < pages; ++i)
                 entries.append(pwtest::urlEntry(http.url(u"/%1/%2"_s.arg(name).arg(i))));
-            pw::writeUrlList(s.datadir, name, entries);
+            pw::writeUrlList(s.dataDir, name, entries);
         }
         pw::saveWebBoxesList(*store, {u"News"_s, u"Sports"_s});
         store->sync();
@@ -259,7 +259,7 @@ private Q_SLOTS:
         o.user = user;
         o.book = book;
         DialFixture f(o);
-        QCOMPARE(f.core->engine().settings().pbookIndex, -1);
+        QCOMPARE(f.core->engine().settings().phoneBookIndex, -1);
         auto client = connectClient(f);
         QVERIFY(client);
         client->send("GETALL\n");
@@ -295,7 +295,7 @@ private Q_SLOTS:
     {
         DialFixture f;
         f.dialUp->inaccessible = {u"ISP"_s};
-        f.core->engine().queuelist(u"News"_s);
+        f.core->engine().queueList(u"News"_s);
         QVERIFY(QTest::qWaitFor([&] { return f.log().contains(refused(u"News"_s)); }));
         QVERIFY(f.waitSettled());
         QCOMPARE(f.log(),
@@ -385,7 +385,7 @@ private Q_SLOTS:
     {
         DialFixture f;
         f.dialUp->failingHangUps = 1000; // the connection never goes
-        f.core->engine().queuelist(u"News"_s);
+        f.core->engine().queueList(u"News"_s);
         QVERIFY(QTest::qWaitFor([&] { return f.core->engine().transferActive(); }));
         QVERIFY(f.waitSettled());
 
@@ -465,7 +465,7 @@ private Q_SLOTS:
         o.book = {u"ISP"_s, u"ISP 2"_s};
         DialFixture f(o);
         f.dialUp->bringUp(u"ISP 2"_s);
-        f.core->engine().queuelist(u"News"_s);
+        f.core->engine().queueList(u"News"_s);
         QVERIFY(QTest::qWaitFor([&] { return f.core->engine().transferActive(); }));
         QVERIFY(f.waitSettled());
         QCOMPARE(f.dialUp->dials.size(), 1); // "ISP" was dialled, not taken for up
@@ -511,8 +511,8 @@ private Q_SLOTS:
         o.book = {u"ISP"_s, u"Backup"_s};
         o.bookFails = fails;
         DialFixture f(o);
-        QCOMPARE(f.core->engine().settings().pbookentries, entries);
-        QCOMPARE(f.core->engine().settings().pbookIndex, selected);
+        QCOMPARE(f.core->engine().settings().phoneBookEntries, entries);
+        QCOMPARE(f.core->engine().settings().phoneBookIndex, selected);
         QVERIFY(f.log().isEmpty()); // a failing phone book is not reported at load time
     }
 
@@ -520,8 +520,8 @@ private Q_SLOTS:
     {
         DialFixture f;
         f.dialUp->holdDials = true;
-        f.core->engine().queuelist(u"News"_s);
-        f.core->engine().queuelist(u"Sports"_s); // waits for the line
+        f.core->engine().queueList(u"News"_s);
+        f.core->engine().queueList(u"Sports"_s); // waits for the line
         QVERIFY(QTest::qWaitFor([&] { return f.dialUp->dialPending(); }));
         f.core->engine().shutdown();
         QVERIFY(!f.core->dialer().isBusy());
@@ -535,8 +535,8 @@ private Q_SLOTS:
     void withoutNetworkManager()
     {
         DialFixture f({}, std::make_unique<pw::NmDialUp>(u"/nonexistent/pagewarden-test/nmcli"_s));
-        QVERIFY(f.core->engine().settings().enabledun);
-        QVERIFY(f.core->engine().settings().pbookentries.isEmpty());
+        QVERIFY(f.core->engine().settings().dialUpEnabled);
+        QVERIFY(f.core->engine().settings().phoneBookEntries.isEmpty());
         auto client = connectClient(f);
         QVERIFY(client);
         client->send("RETR News\n");

@@ -1,11 +1,11 @@
 #include "highlightreference.h"
 
-#include "server/engine/highlightchanges.h"
-#include "server/engine/highlightjoin.h"
-#include "server/engine/highlightkeywords.h"
-#include "server/engine/highlightmarkup.h"
-#include "server/engine/highlightpage.h"
-#include "server/engine/highlighttags.h"
+#include "server/engine/highlight/highlightchanges.h"
+#include "server/engine/highlight/highlightjoin.h"
+#include "server/engine/highlight/highlightkeywords.h"
+#include "server/engine/highlight/highlightmarkup.h"
+#include "server/engine/highlight/highlightpage.h"
+#include "server/engine/highlight/highlighttags.h"
 
 #include "store/fileio.h"
 #include "store/textlines.h"
@@ -51,8 +51,8 @@ QByteArray framedPage(const Lines &storedLines, const Lines &pageLines)
 {
     const QByteArray newText = joinPageLines(pageLines);
     const QByteArray flags =
-        markchanges(splitblocks(pw::server::joinLines(storedLines), false), splitblocks(newText, true));
-    return wrapchanges(newText, flags, kColour);
+        markChanges(splitBlocks(pw::server::joinLines(storedLines), false), splitBlocks(newText, true));
+    return wrapChanges(newText, flags, kColour);
 }
 
 QByteArray fileBytes(const QString &path)
@@ -78,7 +78,7 @@ HighlightJob fileJob(const QTemporaryDir &dir, bool highlighting, bool keywordin
     return job;
 }
 
-// Everything a highlightpage call reports.
+// Everything a highlightPage call reports.
 struct Recorder
 {
     QStringList statuses;
@@ -246,15 +246,15 @@ private Q_SLOTS:
             << QByteArray("< P >A< /P >") << Lines{"A"} << Lines{"*nada*", "A"};
         QTest::newRow("a tag reaching the end") << QByteArray("A<p>B<unclosed") << Lines{"A", "B"} << Lines{"A", "B"};
     }
-    void splitblocks()
+    void splitBlocks()
     {
         QFETCH(QByteArray, text);
         QFETCH(Lines, oldSide);
         QFETCH(Lines, newSide);
-        QCOMPARE(pw::server::splitblocks(text, false), oldSide);
-        QCOMPARE(pw::server::splitblocks(text, true), newSide);
-        QCOMPARE(reference::splitblocks(text, false), oldSide);
-        QCOMPARE(reference::splitblocks(text, true), newSide);
+        QCOMPARE(pw::server::splitBlocks(text, false), oldSide);
+        QCOMPARE(pw::server::splitBlocks(text, true), newSide);
+        QCOMPARE(reference::splitBlocks(text, false), oldSide);
+        QCOMPARE(reference::splitBlocks(text, true), newSide);
     }
 
     void markchanges_data()
@@ -273,12 +273,12 @@ private Q_SLOTS:
             << Lines{"x"} << Lines{" ", "  \t\r\n ", "", "\f\v", " y "} << QByteArray("00001000");
         QTest::newRow("no blocks") << Lines{} << Lines{} << QByteArray("000");
     }
-    void markchanges()
+    void markChanges()
     {
         QFETCH(Lines, oldBlocks);
         QFETCH(Lines, newBlocks);
         QFETCH(QByteArray, flags);
-        QCOMPARE(pw::server::markchanges(oldBlocks, newBlocks), flags);
+        QCOMPARE(pw::server::markChanges(oldBlocks, newBlocks), flags);
     }
 
     // The change pass from lines to framed text; the previous page's lines are turned into
@@ -338,9 +338,9 @@ private Q_SLOTS:
         // The plain in-place form of the scan gives the same bytes.
         const QByteArray newText = joinPageLines(page);
         const QByteArray flags =
-            pw::server::markchanges(reference::splitblocks(pw::server::joinLines(storedAfterPass(previous)), false),
-                                    reference::splitblocks(newText, true));
-        QCOMPARE(reference::wrapchanges(newText, flags, kColour), marked);
+            pw::server::markChanges(reference::splitBlocks(pw::server::joinLines(storedAfterPass(previous)), false),
+                                    reference::splitBlocks(newText, true));
+        QCOMPARE(reference::wrapChanges(newText, flags, kColour), marked);
     }
 
     // The stored copy of a first retrieval is the raw page: the spaces after its last block
@@ -378,8 +378,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, flags);
         QFETCH(QByteArray, framed);
-        QCOMPARE(shown(wrapchanges(text, flags, kColour)), framed);
-        QCOMPARE(shown(reference::wrapchanges(text, flags, kColour)), framed);
+        QCOMPARE(shown(wrapChanges(text, flags, kColour)), framed);
+        QCOMPARE(shown(reference::wrapChanges(text, flags, kColour)), framed);
     }
 
     void keywordlist_data()
@@ -398,11 +398,11 @@ private Q_SLOTS:
         QTest::newRow("tabs belong to words") << QByteArray("tab\tword") << Lines{"tab\tword"};
         QTest::newRow("nothing") << QByteArray("   ") << Lines{};
     }
-    void keywordlist()
+    void keywordList()
     {
         QFETCH(QByteArray, text);
         QFETCH(Lines, keywords);
-        QCOMPARE(pw::server::keywordlist(text), keywords);
+        QCOMPARE(pw::server::keywordList(text), keywords);
     }
 
     void markkeywords_data()
@@ -501,15 +501,15 @@ private Q_SLOTS:
             << QByteArray(" \xc4RGER \xe4rger ") << QByteArray("\xe4rger") << true << false
             << QByteArray(" \xc4RGER {\xe4rger} ");
     }
-    void markkeywords()
+    void markKeywords()
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, keywords);
         QFETCH(bool, wholeWord);
         QFETCH(bool, matchCase);
         QFETCH(QByteArray, marked);
-        const Lines list = pw::server::keywordlist(keywords);
-        const QByteArray result = pw::server::markkeywords(text, list, wholeWord, matchCase, kKeyColour);
+        const Lines list = pw::server::keywordList(keywords);
+        const QByteArray result = pw::server::markKeywords(text, list, wholeWord, matchCase, kKeyColour);
         QCOMPARE(shown(result), marked);
         // The in-place form agrees wherever its ASCII folding is the page's.
         const bool asciiOnly = [&] {
@@ -520,7 +520,7 @@ private Q_SLOTS:
             return true;
         }();
         if (matchCase || asciiOnly || !text.isValidUtf8())
-            QCOMPARE(reference::markkeywords(text, list, wholeWord, matchCase, kKeyColour), result);
+            QCOMPARE(reference::markKeywords(text, list, wholeWord, matchCase, kKeyColour), result);
     }
 
     void keywordBytes_data()
@@ -555,20 +555,20 @@ private Q_SLOTS:
             const Lines oldLines = pw::splitLines(oldPage);
             const QByteArray newText = joinPageLines(pw::splitLines(newPage));
             const QByteArray oldText = pw::server::joinLines(oldLines);
-            QCOMPARE(pw::server::splitblocks(oldText, false), reference::splitblocks(oldText, false));
-            QCOMPARE(pw::server::splitblocks(newText, true), reference::splitblocks(newText, true));
-            const QByteArray flags = pw::server::markchanges(pw::server::splitblocks(oldText, false),
-                                                             pw::server::splitblocks(newText, true));
-            const QByteArray framed = wrapchanges(newText, flags, kColour);
-            QCOMPARE(framed, reference::wrapchanges(newText, flags, kColour));
+            QCOMPARE(pw::server::splitBlocks(oldText, false), reference::splitBlocks(oldText, false));
+            QCOMPARE(pw::server::splitBlocks(newText, true), reference::splitBlocks(newText, true));
+            const QByteArray flags = pw::server::markChanges(pw::server::splitBlocks(oldText, false),
+                                                             pw::server::splitBlocks(newText, true));
+            const QByteArray framed = wrapChanges(newText, flags, kColour);
+            QCOMPARE(framed, reference::wrapChanges(newText, flags, kColour));
             framedRounds += framed != newText;
 
-            const Lines keywords = pw::server::keywordlist("spam \"x y\" eggs a b \"spam \" > sp");
+            const Lines keywords = pw::server::keywordList("spam \"x y\" eggs a b \"spam \" > sp");
             for (const bool wholeWord : {false, true}) {
                 for (const bool matchCase : {false, true}) {
                     const QByteArray marked =
-                        pw::server::markkeywords(framed, keywords, wholeWord, matchCase, kKeyColour);
-                    QCOMPARE(marked, reference::markkeywords(framed, keywords, wholeWord, matchCase, kKeyColour));
+                        pw::server::markKeywords(framed, keywords, wholeWord, matchCase, kKeyColour);
+                    QCOMPARE(marked, reference::markKeywords(framed, keywords, wholeWord, matchCase, kKeyColour));
                     markedRounds += marked != framed;
                 }
             }
@@ -588,10 +588,10 @@ private Q_SLOTS:
         recorder.attach(job);
 
         // The stored copy as the first retrieval leaves it: the raw page.
-        QVERIFY(pw::writelines(job.storedCopy, {"<body>", "<p>Old news", "<p>Same", "</body>"}));
+        QVERIFY(pw::writeLines(job.storedCopy, {"<body>", "<p>Old news", "<p>Same", "</body>"}));
         const Lines page{"<body>", "<p>Fresh news about spam", "<p>Same", "</body>"};
-        QVERIFY(pw::writelines(job.pageFile, page));
-        highlightpage(job);
+        QVERIFY(pw::writeLines(job.pageFile, page));
+        highlightPage(job);
 
         QCOMPARE(fileBytes(job.storedCopy),
                  QByteArray(" <body> <p>Fresh news about spam <p>Same </body> </eof></eof> \r\n"));
@@ -600,8 +600,8 @@ private Q_SLOTS:
         QVERIFY(recorder.log.isEmpty());
 
         // The next retrieval of the same page: nothing changed against the stored copy.
-        QVERIFY(pw::writelines(job.pageFile, page));
-        highlightpage(job);
+        QVERIFY(pw::writeLines(job.pageFile, page));
+        highlightPage(job);
         QCOMPARE(shown(fileBytes(job.pageFile)),
                  QByteArray("  <body> <p>Fresh news about {spam} <p>Same </body> </eof></eof>  </eof></eof> \r\n"));
     }
@@ -645,9 +645,9 @@ private Q_SLOTS:
         recorder.attach(job);
         const Lines stored = storedAfterPass({"<p>old<p>same"});
         const Lines page{"<p>new<p>same"};
-        QVERIFY(pw::writelines(job.storedCopy, stored));
-        QVERIFY(pw::writelines(job.pageFile, page));
-        highlightpage(job);
+        QVERIFY(pw::writeLines(job.storedCopy, stored));
+        QVERIFY(pw::writeLines(job.pageFile, page));
+        highlightPage(job);
 
         QCOMPARE(recorder.statuses, statuses);
         QVERIFY(recorder.log.isEmpty());
@@ -693,9 +693,9 @@ private Q_SLOTS:
         Recorder recorder;
         recorder.attach(job);
         if (storedCopyExists)
-            QVERIFY(pw::writelines(job.storedCopy, {}));
-        QVERIFY(pw::writelines(job.pageFile, {"<p>x spam"}));
-        highlightpage(job);
+            QVERIFY(pw::writeLines(job.storedCopy, {}));
+        QVERIFY(pw::writeLines(job.pageFile, {"<p>x spam"}));
+        highlightPage(job);
 
         QCOMPARE(recorder.log, QStringList(logLines, u"Highlighter Corruption Error (2)"_s + kUrl));
         QCOMPARE(shown(fileBytes(job.pageFile)), page);
@@ -712,8 +712,8 @@ private Q_SLOTS:
         Recorder recorder;
         recorder.attach(job);
         QVERIFY(QDir().mkdir(job.pageFile)); // tests run as root: a folder stands in the way
-        QVERIFY(pw::writelines(job.storedCopy, {"<p>old"}));
-        highlightpage(job);
+        QVERIFY(pw::writeLines(job.storedCopy, {"<p>old"}));
+        highlightPage(job);
         QCOMPARE(fileBytes(job.storedCopy), QByteArray("<p>old\r\n"));
         QVERIFY(QFileInfo(job.pageFile).isDir());
         QCOMPARE(recorder.statuses, QStringList{u" 15%"_s});
@@ -735,9 +735,9 @@ private Q_SLOTS:
         recorder.attach(job);
 
         // First retrieval: the raw page becomes the stored copy. Second: the edited page.
-        QVERIFY(pw::writelines(job.storedCopy, pw::readlines(originalPath)));
-        QVERIFY(pw::writelines(job.pageFile, pw::readlines(editedPath)));
-        highlightpage(job);
+        QVERIFY(pw::writeLines(job.storedCopy, pw::readLines(originalPath)));
+        QVERIFY(pw::writeLines(job.pageFile, pw::readLines(editedPath)));
+        highlightPage(job);
         QVERIFY(recorder.log.isEmpty());
 
         const QByteArray marked = fileBytes(job.pageFile);
@@ -764,9 +764,9 @@ private Q_SLOTS:
         QCOMPARE(keywords.size(), 8);
 
         // The next retrieval brings the same page: no frame at all.
-        QVERIFY(pw::writelines(job.pageFile, pw::readlines(editedPath)));
+        QVERIFY(pw::writeLines(job.pageFile, pw::readLines(editedPath)));
         job.keywording = false;
-        highlightpage(job);
+        highlightPage(job);
         browser.setHtml(QString::fromUtf8(fileBytes(job.pageFile)));
         QCOMPARE(framedTexts(*browser.document()), QStringList());
     }

@@ -125,7 +125,7 @@ private Q_SLOTS:
     {
         QFETCH(Hostile, hostile);
         pwtest::EngineFixture f;
-        f.settings.numthreads = 1;
+        f.settings.threadCount = 1;
         f.applySettings();
         f.engine->setMaxBodyBytes(hostile.bodyLimit);
         f.http.setResponse("/bad", hostile.response);
@@ -158,7 +158,7 @@ private Q_SLOTS:
     {
         QFETCH(Hostile, hostile);
         pwtest::EngineFixture f;
-        f.settings.numthreads = 1;
+        f.settings.threadCount = 1;
         f.applySettings();
         f.engine->setMaxBodyBytes(hostile.bodyLimit);
         Response held = hostile.response;
@@ -175,10 +175,10 @@ private Q_SLOTS:
         f.makeList(u"Next"_s, {pwtest::urlEntry(f.http.url(u"/next"_s))});
 
         QSignalSpy finished(f.engine.get(), &pw::server::RunEngine::runFinished);
-        f.engine->queuelist(u"News"_s);
+        f.engine->queueList(u"News"_s);
         QTRY_COMPARE(f.http.requestCount("/bad"), 1);
         QTest::qWait(100); // well into the answer
-        QVERIFY(f.engine->aborttransfers());
+        QVERIFY(f.engine->abortTransfers());
         QVERIFY(finished.count() == 1 || finished.wait(5000));
         QCOMPARE(f.logMessages(), QStringList{u"News Error \"404: Connection aborted.\" on "_s + bad});
         QCOMPARE(f.http.requestCount("/next"), 0);
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QFETCH(int, limit);
         pwtest::EngineFixture f;
         if (limit != 2)
-            f.settings.hostlimit = limit;
+            f.settings.hostLimit = limit;
         f.applySettings();
         pwtest::ScriptedHttpServer other;
         f.http.setHandler([](const pwtest::ScriptedHttpServer::Request &r) {
@@ -220,7 +220,7 @@ private Q_SLOTS:
             entries.append(pwtest::urlEntry(other.url(u"/quick%1"_s.arg(i))));
         f.makeList(u"News"_s, entries);
 
-        f.engine->queuelist(u"News"_s);
+        f.engine->queueList(u"News"_s);
         // The other host's pages are done while the slow host still has pages to give.
         QTRY_COMPARE(other.requests().size(), 4);
         QVERIFY(f.http.requests().size() < 8);
@@ -235,13 +235,13 @@ private Q_SLOTS:
     {
         pwtest::TestHome home;
         auto store = pw::paths::openSettings();
-        QCOMPARE(pw::settings::load(*store, pw::EmptyPhoneBook()).hostlimit, 2);
+        QCOMPARE(pw::settings::load(*store, pw::EmptyPhoneBook()).hostLimit, 2);
         for (const auto &[text, expected] :
              QList<std::pair<QString, int>>{{u"5"_s, 5}, {u"0"_s, 1}, {u"11"_s, 10}, {u"many"_s, 2}, {u" 3 "_s, 3}}) {
             store->setValue(u"Defaults/Transfers Per Host"_s, text);
             store->sync();
             auto fresh = pw::paths::openSettings();
-            QCOMPARE(pw::settings::load(*fresh, pw::EmptyPhoneBook()).hostlimit, expected);
+            QCOMPARE(pw::settings::load(*fresh, pw::EmptyPhoneBook()).hostLimit, expected);
         }
     }
 };

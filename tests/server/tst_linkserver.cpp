@@ -49,7 +49,7 @@ struct CoreFixture
             QList<pw::UrlEntry> entries;
             for (int i = 0; i < pagesPerList; ++i)
                 entries.append(pwtest::urlEntry(http.url(u"/%1/%2"_s.arg(name).arg(i))));
-            pw::writeUrlList(s.datadir, name, entries);
+            pw::writeUrlList(s.dataDir, name, entries);
         }
         pw::saveWebBoxesList(*store, {u"News"_s, u"Sports"_s});
         store->sync();
@@ -109,14 +109,14 @@ private Q_SLOTS:
     void greetingDuringARun()
     {
         CoreFixture f(1, 2000);
-        f.core->engine().queuelist(u"News"_s);
+        f.core->engine().queueList(u"News"_s);
         QVERIFY(f.core->engine().transferActive());
         LineClient client(f.port());
         QVERIFY(client.waitForLines(3));
         QCOMPARE(client.lines.mid(0, 3),
                  (QList<QByteArray>{"DUNCONNECTING FALSE", "DUNCONNECTED FALSE", "TRANSFERACTIVE TRUE"}));
         QVERIFY(f.core->scheduler().isEnabled());
-        f.core->engine().aborttransfers();
+        f.core->engine().abortTransfers();
         QVERIFY(!f.core->scheduler().isEnabled()); // no scheduled start while aborting
         QVERIFY(f.waitIdle());
         QVERIFY(f.core->scheduler().isEnabled()); // back at the end of the run

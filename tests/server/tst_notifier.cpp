@@ -109,7 +109,7 @@ class TestNotifier final : public QObject
         bool runAll()
         {
             QSignalSpy finished(f.engine.get(), &pw::server::RunEngine::runFinished);
-            f.engine->getall();
+            f.engine->queueAllLists();
             return finished.wait(30000);
         }
     };

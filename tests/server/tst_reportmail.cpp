@@ -29,13 +29,13 @@ struct MailFixture
             r.reason = "Not Modified";
         }
         f.http.setHandler([r](const pwtest::ScriptedHttpServer::Request &) { return r; });
-        f.settings.reportscapability = true;
-        f.settings.reportlist = reportList;
-        f.settings.emailreports = true;
-        f.settings.emailblank = mailBlank;
-        f.settings.smtpserver = server;
-        f.settings.origmail = u"watcher@example.org"_s;
-        f.settings.sendmail = u"reader@example.org"_s;
+        f.settings.reportsEnabled = true;
+        f.settings.reportLists = reportList;
+        f.settings.mailReports = true;
+        f.settings.mailEmptyReports = mailBlank;
+        f.settings.smtpServer = server;
+        f.settings.senderAddress = u"watcher@example.org"_s;
+        f.settings.recipientAddress = u"reader@example.org"_s;
         f.applySettings();
         f.makeList(u"News"_s, {pwtest::urlEntry(f.http.url(u"/news"_s))});
         f.makeList(u"Sports"_s, {pwtest::urlEntry(f.http.url(u"/sports"_s))});
@@ -44,7 +44,7 @@ struct MailFixture
     bool runAll(int timeoutMs = 30000)
     {
         QSignalSpy finished(f.engine.get(), &pw::server::RunEngine::runFinished);
-        f.engine->getall();
+        f.engine->queueAllLists();
         return finished.wait(timeoutMs);
     }
 };
@@ -158,9 +158,9 @@ private Q_SLOTS:
         QVERIFY(smtp.isReady());
         MailFixture m(smtp.address(), {u"All WebBoxes"_s}, false);
         if (noRecipient)
-            m.f.settings.sendmail.clear();
+            m.f.settings.recipientAddress.clear();
         else
-            m.f.settings.smtpserver.clear();
+            m.f.settings.smtpServer.clear();
         m.f.applySettings();
         QVERIFY(m.runAll());
         QCOMPARE(m.f.logMessages(), QStringList{log});
@@ -200,16 +200,16 @@ private Q_SLOTS:
         QVERIFY(smtp.isReady());
         MailFixture m(smtp.address(), {u"All WebBoxes"_s}, false);
         QSignalSpy finished(m.f.engine.get(), &pw::server::RunEngine::runFinished);
-        m.f.engine->getall();
+        m.f.engine->queueAllLists();
         QTRY_VERIFY(m.f.engine->mailing());
         QVERIFY(!m.f.engine->acceptingWork());
         QVERIFY(m.f.engine->abortAvailable());
         // The next run is on one slot, in request order, and mails nothing.
-        m.f.settings.emailreports = false;
-        m.f.settings.numthreads = 1;
+        m.f.settings.mailReports = false;
+        m.f.settings.threadCount = 1;
         m.f.applySettings();
-        m.f.engine->queuelist(u"Sports"_s);
-        m.f.engine->getall();
+        m.f.engine->queueList(u"Sports"_s);
+        m.f.engine->queueAllLists();
         QCOMPARE(finished.count(), 0);
         QVERIFY(finished.wait(20000));
         QCOMPARE(smtp.messages().size(), 2); // the first run's mail went out whole
@@ -228,15 +228,15 @@ private Q_SLOTS:
         QVERIFY(smtp.isReady());
         MailFixture m(smtp.address(), {u"All WebBoxes"_s}, false);
         QSignalSpy finished(m.f.engine.get(), &pw::server::RunEngine::runFinished);
-        m.f.engine->getall();
+        m.f.engine->queueAllLists();
         QTRY_VERIFY(m.f.engine->transferActive() && !m.f.engine->anySlotActive());
         QTest::qWait(300); // the first message is on its way
-        QVERIFY(m.f.engine->aborttransfers());
+        QVERIFY(m.f.engine->abortTransfers());
         QVERIFY(finished.count() == 1 || finished.wait(10000));
         QCOMPARE(m.f.link.count(u"ABORTING TRUE"_s), 2);
         QVERIFY(!m.f.engine->transferActive());
         // The engine goes on serving: the next run works.
-        m.f.settings.emailreports = false;
+        m.f.settings.mailReports = false;
         m.f.applySettings();
         QVERIFY(m.runAll());
     }

@@ -3,8 +3,8 @@
 #include "support/testca.h"
 
 #include "server/engine/captionfit.h"
-#include "server/engine/highlightmarkup.h"
-#include "server/engine/highlightpage.h"
+#include "server/engine/highlight/highlightmarkup.h"
+#include "server/engine/highlight/highlightpage.h"
 
 #include <QGuiApplication>
 
@@ -128,10 +128,10 @@ private Q_SLOTS:
         QFETCH(int, records);
 
         pwtest::EngineFixture f;
-        f.settings.reportscapability = true;
-        f.settings.reportunchanged = true;
-        f.settings.reportlist = {u"All WebBoxes"_s};
-        f.settings.sizeprot = sizeProtection;
+        f.settings.reportsEnabled = true;
+        f.settings.reportUnchanged = true;
+        f.settings.reportLists = {u"All WebBoxes"_s};
+        f.settings.sizeProtection = sizeProtection;
         f.applySettings();
         f.http.setResponse("/page", response);
         const QString url = f.http.url(u"/page"_s);
@@ -195,7 +195,7 @@ private Q_SLOTS:
         f.http.setResponse("/page", slow);
         const QString url = f.http.url(u"/page"_s);
         f.makeList(u"News"_s, {pwtest::urlEntry(url)});
-        f.engine->queuelist(u"News"_s);
+        f.engine->queueList(u"News"_s);
         QTRY_COMPARE(f.http.requests().size(), 1);
         // Root may write anywhere: a file stands where the list's folder was. (A taken page
         // name is no failure: the page gets a name of its own.)
@@ -319,7 +319,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, authorization);
         QFETCH(QByteArray, ifModifiedSince);
         pwtest::EngineFixture f;
-        f.settings.useragent = u"Watcher/3.1"_s;
+        f.settings.userAgent = u"Watcher/3.1"_s;
         f.applySettings();
         f.http.setResponse("/p", page("body"));
         pw::UrlEntry e = pwtest::urlEntry(f.http.url(u"/p"_s));
@@ -371,10 +371,10 @@ private Q_SLOTS:
             }(),
             5000);
 
-        f.settings.proxyserver = u"127.0.0.1"_s;
-        f.settings.proxyport = QString::number(port);
-        f.settings.proxyuser = u"proxyuser"_s;
-        f.settings.proxypass = password;
+        f.settings.proxyServer = u"127.0.0.1"_s;
+        f.settings.proxyPort = QString::number(port);
+        f.settings.proxyUser = u"proxyuser"_s;
+        f.settings.proxyPassword = password;
         f.applySettings();
         f.http.setResponse("/p", page("via the proxy"));
         const QString url = f.http.url(u"/p"_s);
@@ -531,9 +531,9 @@ private Q_SLOTS:
             }
             entries.append(e);
         }
-        f.settings.numthreads = threads;
-        f.settings.reportscapability = reports;
-        f.settings.reportlist = {u"All WebBoxes"_s};
+        f.settings.threadCount = threads;
+        f.settings.reportsEnabled = reports;
+        f.settings.reportLists = {u"All WebBoxes"_s};
         f.applySettings();
         f.makeList(u"News"_s, entries);
         QVERIFY(f.retrieve(u"News"_s));
@@ -588,7 +588,7 @@ private Q_SLOTS:
             return resp;
         });
         const QString url = f.http.url(u"/p"_s);
-        f.settings.numthreads = 2;
+        f.settings.threadCount = 2;
         f.applySettings();
         f.makeList(u"News"_s,
                    twiceInOneList ? QList{pwtest::urlEntry(url), pwtest::urlEntry(url)} : QList{pwtest::urlEntry(url)});
@@ -694,7 +694,7 @@ private Q_SLOTS:
         QList<pw::UrlEntry> entries;
         for (int i = 0; i < 30; ++i)
             entries.append(pwtest::urlEntry(f.http.url(u"/p%1"_s.arg(i))));
-        f.settings.numthreads = 4;
+        f.settings.threadCount = 4;
         f.applySettings();
         f.makeList(u"News"_s, entries);
         QStringList notOnDisk;
@@ -753,7 +753,7 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
         file.close();
-        f.engine->queuelist(u"News"_s);
+        f.engine->queueList(u"News"_s);
         QVERIFY(f.waitForRunEnd());
         QCOMPARE(f.engine->counters().completed, entriesRead);
         QCOMPARE(f.logMessages().value(0),
@@ -764,9 +764,9 @@ private Q_SLOTS:
     void abortDuringTransfers()
     {
         pwtest::EngineFixture f;
-        f.settings.reportscapability = true;
-        f.settings.reportlist = {u"All WebBoxes"_s};
-        f.settings.hostlimit = 10; // every slot at the one test server at once
+        f.settings.reportsEnabled = true;
+        f.settings.reportLists = {u"All WebBoxes"_s};
+        f.settings.hostLimit = 10; // every slot at the one test server at once
         f.applySettings();
         Response slow;
         slow.delayMs = 10000;
@@ -779,9 +779,9 @@ private Q_SLOTS:
         }
         f.makeList(u"News"_s, entries);
         QSignalSpy finished(f.engine.get(), &pw::server::RunEngine::runFinished);
-        f.engine->queuelist(u"News"_s);
+        f.engine->queueList(u"News"_s);
         QTRY_COMPARE(f.http.requests().size(), 10); // all ten slots are fetching
-        QVERIFY(f.engine->aborttransfers());
+        QVERIFY(f.engine->abortTransfers());
         QVERIFY(finished.count() == 1 || finished.wait(10000));
         const Counters c = f.engine->counters();
         QCOMPARE(c.completed, 10);
@@ -792,7 +792,7 @@ private Q_SLOTS:
         QCOMPARE(f.link.lines.last(), u"ABORTING FALSE"_s);
         QCOMPARE(f.logMessages().count(u"News Error \"404: Connection aborted.\" on "_s + f.http.url(u"/p0"_s)), 1);
         QVERIFY(!f.engine->transferActive());
-        QVERIFY(!f.engine->aborttransfers()); // nothing to abort now
+        QVERIFY(!f.engine->abortTransfers()); // nothing to abort now
     }
 
     // Closing during a run: the run is aborted without its end-of-run lines, and the
@@ -812,11 +812,11 @@ private Q_SLOTS:
             entries.append(pwtest::urlEntry(f.http.url(u"/slow%1"_s.arg(i))));
             entries.last()[pw::UrlEntry::Delay] = u"100000"_s; // no time-out: the shutdown ends them
         }
-        f.settings.numthreads = 3;
-        f.settings.hostlimit = 3; // all three slots at the one test server at once
+        f.settings.threadCount = 3;
+        f.settings.hostLimit = 3; // all three slots at the one test server at once
         f.applySettings();
         f.makeList(u"News"_s, entries);
-        f.engine->queuelist(u"News"_s);
+        f.engine->queueList(u"News"_s);
         QTRY_COMPARE(f.engine->counters().modified, 1);
         QTRY_COMPARE(f.http.requests().size(), 4); // the fast page, then three slow ones in the three slots
         f.engine->shutdown();
@@ -836,13 +836,13 @@ private Q_SLOTS:
         f.http.setHandler([slow](const pwtest::ScriptedHttpServer::Request &) { return slow; });
         f.makeList(u"News"_s, {pwtest::urlEntry(f.http.url(u"/a"_s)), pwtest::urlEntry(f.http.url(u"/b"_s))});
         f.makeList(u"Sports"_s, {pwtest::urlEntry(f.http.url(u"/c"_s))});
-        f.settings.numthreads = 1;
+        f.settings.threadCount = 1;
         f.applySettings();
-        f.engine->queuelist(u"news"_s); // case does not matter
+        f.engine->queueList(u"news"_s); // case does not matter
         QVERIFY(f.engine->transferActive());
-        f.engine->queuelist(u"NEWS"_s);    // already queued or being fetched
-        f.engine->queuelist(u"Unknown"_s); // not a known list
-        f.engine->queuelist(u"Sports"_s);
+        f.engine->queueList(u"NEWS"_s);    // already queued or being fetched
+        f.engine->queueList(u"Unknown"_s); // not a known list
+        f.engine->queueList(u"Sports"_s);
         QCOMPARE(f.link.count(u"TRANSFERACTIVE TRUE"_s), 2);
         QVERIFY(f.waitForRunEnd());
         QCOMPARE(f.http.requests().size(), 3);
@@ -853,11 +853,11 @@ private Q_SLOTS:
     {
         pwtest::EngineFixture f;
         f.http.setResponse("/a", page("a"));
-        f.settings.numthreads = 1;
+        f.settings.threadCount = 1;
         f.applySettings();
         f.makeList(u"Empty"_s, {});
         f.makeList(u"News"_s, {pwtest::urlEntry(f.http.url(u"/a"_s))});
-        f.engine->getall();
+        f.engine->queueAllLists();
         QVERIFY(f.waitForRunEnd());
         QCOMPARE(f.http.requestCount("/a"), 1);
         QCOMPARE(f.engine->counters(), (Counters{1, 1, 0, 0, 0}));
@@ -868,7 +868,7 @@ private Q_SLOTS:
         pwtest::EngineFixture f;
         f.makeList(u"News"_s, {});
         QFile::remove(pw::paths::urlListFile(f.dataDir(), u"News"_s));
-        f.engine->queuelist(u"News"_s);
+        f.engine->queueList(u"News"_s);
         QVERIFY(!f.engine->transferActive());
         QCOMPARE(f.logMessages(), QStringList{u"ERROR (Not Found) retrieval executed on \"News\""_s});
     }
@@ -878,7 +878,7 @@ private Q_SLOTS:
         pwtest::EngineFixture f;
         f.engine->setFreeSpaceProbe([] { return qint64(9'999'999); });
         f.makeList(u"News"_s, {pwtest::urlEntry(u"http://127.0.0.1:1/"_s)});
-        f.engine->queuelist(u"News"_s);
+        f.engine->queueList(u"News"_s);
         QVERIFY(!f.engine->transferActive());
         QCOMPARE(f.logMessages(), QStringList{u"ERROR Pagewarden cannot run due to low disk space."_s});
     }
@@ -887,12 +887,12 @@ private Q_SLOTS:
     {
         pwtest::EngineFixture f;
         f.http.setHandler([](const pwtest::ScriptedHttpServer::Request &r) { return page(r.path); });
-        f.settings.reportscapability = true;
-        f.settings.reportlist = {u"news"_s};
+        f.settings.reportsEnabled = true;
+        f.settings.reportLists = {u"news"_s};
         f.applySettings();
         f.makeList(u"News"_s, {pwtest::urlEntry(f.http.url(u"/n1"_s)), pwtest::urlEntry(f.http.url(u"/n2"_s))});
         f.makeList(u"Sports"_s, {pwtest::urlEntry(f.http.url(u"/s1"_s))});
-        f.engine->getall();
+        f.engine->queueAllLists();
         QVERIFY(f.waitForRunEnd());
         const auto index = pw::readReportsIndex(pw::paths::reportsIndexFile());
         QCOMPARE(index.records.size(), 1);
@@ -916,7 +916,7 @@ private Q_SLOTS:
         pw::UrlEntry a = pwtest::urlEntry(f.http.url(u"/a"_s), u"A"_s);
         a[pw::UrlEntry::TimeOut] = u"100000"_s; // the watch ticks are short here
         f.makeList(u"News"_s, {a});
-        f.engine->queuelist(u"News"_s);
+        f.engine->queueList(u"News"_s);
         QTRY_COMPARE(f.http.requests().size(), 1);
         pw::UrlEntry added = pwtest::urlEntry(u"http://added.example/"_s, u"Added by the user"_s);
         pw::UrlEntry renamed = a;
@@ -958,8 +958,8 @@ private Q_SLOTS:
         const QString wave = f.home.path(u"ding.wav"_s);
         if (fileExists)
             f.home.writeFile(u"ding.wav"_s, "RIFF");
-        f.settings.useeffect = effectOn;
-        f.settings.soundeffect = wave;
+        f.settings.useSoundEffect = effectOn;
+        f.settings.soundEffect = wave;
         f.applySettings();
         f.engine->setSoundPlayer(&recorder);
         Response r = news ? page("new") : Response{404, "Not Found", {}, {}, 0, false, 0, 0, true};
@@ -1006,7 +1006,7 @@ private Q_SLOTS:
     void acceptedPagesAreHighlighted()
     {
         pwtest::EngineFixture f;
-        f.engine->setHighlighter(&pw::server::highlightpage);
+        f.engine->setHighlighter(&pw::server::highlightPage);
         QByteArray body = "<html><body><p>Old news today</p>\r\n<p>Weather report</p></body></html>";
         f.http.setHandler([&body](const pwtest::ScriptedHttpServer::Request &) { return page(body); });
         pw::UrlEntry e = pwtest::urlEntry(f.http.url(u"/p"_s));
@@ -1055,7 +1055,7 @@ private Q_SLOTS:
         slow.delayMs = 200;
         f.http.setResponse("/a", slow);
         f.makeList(u"News"_s, {pwtest::urlEntry(f.http.url(u"/a"_s))});
-        f.engine->queuelist(u"News"_s);
+        f.engine->queueList(u"News"_s);
         f.engine->requestSettingsReload();
         f.engine->requestSettingsReload();
         f.engine->requestListReload();

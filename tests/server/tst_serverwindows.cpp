@@ -44,7 +44,7 @@ struct WindowFixture
         QList<pw::UrlEntry> entries;
         for (int i = 0; i < pages; ++i)
             entries.append(pwtest::urlEntry(http.url(u"/p%1"_s.arg(i)), u"Page %1"_s.arg(i)));
-        pw::writeUrlList(s.datadir, u"News"_s, entries);
+        pw::writeUrlList(s.dataDir, u"News"_s, entries);
         pw::saveWebBoxesList(*store, {u"News"_s});
         store->sync();
         core = std::make_unique<pw::server::ServerCore>();
@@ -85,7 +85,7 @@ private Q_SLOTS:
         for (int i = 1; i <= 10; ++i)
             QCOMPARE(f.window->findChild<QLabel *>(u"slot%1"_s.arg(i))->text(), u"Idle"_s);
         QCOMPARE(f.window->findChild<QLabel *>(u"statusPanel0"_s)->text(), u"Pagewarden Idle."_s);
-        f.core->engine().queuelist(u"News"_s);
+        f.core->engine().queueList(u"News"_s);
         QCOMPARE(f.window->findChild<QLabel *>(u"statusPanel0"_s)->text(), u"Pagewarden Data Transfer Active."_s);
         QTRY_VERIFY(f.window->findChild<QLabel *>(u"slot1"_s)->text().startsWith(u"http://127.0.0.1:"_s));
         QCOMPARE(f.window->findChild<QLabel *>(u"dispqueue"_s)->text(), u"3"_s);
@@ -129,7 +129,7 @@ private Q_SLOTS:
     void promptExitDuringARunEnds()
     {
         WindowFixture f(u"On"_s);
-        f.core->engine().queuelist(u"News"_s);
+        f.core->engine().queueList(u"News"_s);
         QVERIFY(f.core->engine().transferActive());
         QString runLine;
         whenModalShown([&](QWidget *dialog) {
@@ -159,7 +159,7 @@ private Q_SLOTS:
     void queueOfThreeUrls()
     {
         WindowFixture f; // one slot, four URLs: one fetched, three waiting
-        f.core->engine().queuelist(u"News"_s);
+        f.core->engine().queueList(u"News"_s);
         QTRY_COMPARE(f.http.requests().size(), 1);
         f.window->showQueue();
         QVERIFY(f.window->queueForm()->isVisible());
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(abort);
         pw::server::RunEngine &engine = f.core->engine();
         QSignalSpy finished(&engine, &pw::server::RunEngine::runFinished);
-        engine.queuelist(u"News"_s);
+        engine.queueList(u"News"_s);
         QTRY_VERIFY(engine.mailing());
         QVERIFY(abort->isEnabled());
         QVERIFY(!f.window->findChild<QAction *>(u"queuebtn"_s)->isEnabled());

@@ -42,7 +42,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, valid);
         QFETCH(QByteArray, html);
-        const auto result = pw::colortohtml(text);
+        const auto result = pw::colourToHtml(text);
         QCOMPARE(result.has_value(), valid);
         if (valid)
             QCOMPARE(*result, html);

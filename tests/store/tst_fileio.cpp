@@ -32,10 +32,10 @@ private Q_SLOTS:
     {
         const QString path = m_home->path(u"page"_s);
         const QList<QByteArray> lines{"<html>", "", "caf\xc3\xa9 \xff\xfe", "</html>"};
-        QVERIFY(pw::writelines(path, lines));
+        QVERIFY(pw::writeLines(path, lines));
         QCOMPARE(pwtest::readAll(path), QByteArray("<html>\r\n\r\ncaf\xc3\xa9 \xff\xfe\r\n</html>\r\n"));
         bool ok = false;
-        QCOMPARE(pw::readlines(path, &ok), lines);
+        QCOMPARE(pw::readLines(path, &ok), lines);
         QVERIFY(ok);
         QVERIFY(QDir(m_home->path()).entryList(QDir::Files | QDir::Hidden).size() == 1); // no temporary left
     }
@@ -43,13 +43,13 @@ private Q_SLOTS:
     void readlinesAcceptsEveryLineEnd()
     {
         const QString path = m_home->writeFile(u"mixed"_s, "a\r\nb\nc\rd");
-        QCOMPARE(pw::readlines(path), (QList<QByteArray>{"a", "b", "c", "d"}));
+        QCOMPARE(pw::readLines(path), (QList<QByteArray>{"a", "b", "c", "d"}));
     }
 
     void readlinesOfAMissingFileIsEmpty()
     {
         bool ok = false;
-        QVERIFY(pw::readlines(m_home->path(u"none"_s), &ok).isEmpty());
+        QVERIFY(pw::readLines(m_home->path(u"none"_s), &ok).isEmpty());
         QVERIFY(ok);
     }
 
@@ -59,11 +59,11 @@ private Q_SLOTS:
         const QString path = m_home->path(u"blocked"_s);
         QVERIFY(QDir().mkdir(path));
         QString error;
-        QVERIFY(!pw::writelines(path, {"x"}, &error));
+        QVERIFY(!pw::writeLines(path, {"x"}, &error));
         QVERIFY(!error.isEmpty());
 
         bool ok = true;
-        QVERIFY(pw::readlines(path, &ok, &error).isEmpty());
+        QVERIFY(pw::readLines(path, &ok, &error).isEmpty());
         QVERIFY(!ok);
 
         QVERIFY(!pw::appendLocked(path, "x", {}, &error));
@@ -88,7 +88,7 @@ private Q_SLOTS:
         const auto write = [&]() -> bool {
             switch (writer) {
             case 0:
-                return pw::writelines(path, {"x"});
+                return pw::writeLines(path, {"x"});
             case 1:
                 return pw::writeFileAtomic(path, "x");
             case 2:
@@ -278,9 +278,9 @@ private Q_SLOTS:
     void writelinesNewNeverReplaces()
     {
         const QString path = m_home->path(u"page"_s);
-        QCOMPARE(pw::writelinesNew(path, {"first"}), path);
-        QCOMPARE(pw::writelinesNew(path, {"second"}), path + u"_2"_s);
-        QCOMPARE(pw::writelinesNew(path, {"third"}), path + u"_3"_s);
+        QCOMPARE(pw::writeLinesNew(path, {"first"}), path);
+        QCOMPARE(pw::writeLinesNew(path, {"second"}), path + u"_2"_s);
+        QCOMPARE(pw::writeLinesNew(path, {"third"}), path + u"_3"_s);
         QCOMPARE(pwtest::readAll(path), QByteArray("first\r\n"));
         QCOMPARE(pwtest::readAll(path + u"_2"_s), QByteArray("second\r\n"));
 
@@ -291,7 +291,7 @@ private Q_SLOTS:
         for (int w = 0; w < kWriters; ++w) {
             writers.emplace_back([&written, shared, w] {
                 for (int i = 0; i < 20; ++i)
-                    written[w].append(pw::writelinesNew(shared, {QByteArray::number(w * 100 + i)}).value_or(QString()));
+                    written[w].append(pw::writeLinesNew(shared, {QByteArray::number(w * 100 + i)}).value_or(QString()));
             });
         }
         for (std::thread &t : writers)

@@ -56,30 +56,30 @@ private Q_SLOTS:
     void emptyStoreGivesDefaults()
     {
         const pw::Settings s = load();
-        QCOMPARE(s.proxyport, u"80"_s);
-        QCOMPARE(s.useragent, u"Pagewarden 1.0"_s);
-        QCOMPARE(s.httptimeout, u"180"_s);
-        QCOMPARE(s.slowtimeout, u"120"_s);
-        QCOMPARE(s.bytethresh, u"500"_s);
-        QCOMPARE(s.sizeprot, u"50"_s);
-        QCOMPARE(s.numthreads, 10);
-        QVERIFY(!s.enabledun);
-        QVERIFY(!s.reportscapability);
-        QVERIFY(s.placeintray);
-        QVERIFY(s.systemtray);
-        QVERIFY(s.dispdate);
-        QVERIFY(s.dispname);
+        QCOMPARE(s.proxyPort, u"80"_s);
+        QCOMPARE(s.userAgent, u"Pagewarden 1.0"_s);
+        QCOMPARE(s.httpTimeout, u"180"_s);
+        QCOMPARE(s.slowTimeout, u"120"_s);
+        QCOMPARE(s.byteThreshold, u"500"_s);
+        QCOMPARE(s.sizeProtection, u"50"_s);
+        QCOMPARE(s.threadCount, 10);
+        QVERIFY(!s.dialUpEnabled);
+        QVERIFY(!s.reportsEnabled);
+        QVERIFY(s.minimizeToTray);
+        QVERIFY(s.showTrayIcon);
+        QVERIFY(s.printDate);
+        QVERIFY(s.printListName);
         QVERIFY(s.hints);
-        QVERIFY(!s.newretrieve);
-        QCOMPARE(s.titledetails, u"Times New Roman,12,Bold,Black,Underline"_s);
-        QCOMPARE(s.subtitledetails, u"Times New Roman,10,Red"_s);
-        QCOMPARE(s.bodydetails, u"Times New Roman,9,Blue"_s);
-        QCOMPARE(s.defaulturl, QString::fromLatin1(pw::kDefaultHomePage));
+        QVERIFY(!s.retrieveNewPages);
+        QCOMPARE(s.titleFont, u"Times New Roman,12,Bold,Black,Underline"_s);
+        QCOMPARE(s.subtitleFont, u"Times New Roman,10,Red"_s);
+        QCOMPARE(s.bodyFont, u"Times New Roman,9,Blue"_s);
+        QCOMPARE(s.defaultUrl, QString::fromLatin1(pw::kDefaultHomePage));
         // The directories exist after a load.
-        QVERIFY(QFileInfo(s.datadir).isDir());
-        QVERIFY(QFileInfo(s.logdir).isDir());
-        QVERIFY(QFileInfo(s.reportsdir).isDir());
-        QVERIFY(s.datadir.startsWith(m_home->path(u"home"_s)));
+        QVERIFY(QFileInfo(s.dataDir).isDir());
+        QVERIFY(QFileInfo(s.logDir).isDir());
+        QVERIFY(QFileInfo(s.reportsDir).isDir());
+        QVERIFY(s.dataDir.startsWith(m_home->path(u"home"_s)));
     }
 
     void threadsAreBounded_data()
@@ -98,7 +98,7 @@ private Q_SLOTS:
         QFETCH(QString, stored);
         QFETCH(int, threads);
         setDefaults({{u"Threads"_s, stored}});
-        QCOMPARE(load().numthreads, threads);
+        QCOMPARE(load().threadCount, threads);
     }
 
     void numbersFallBackWhenNotIntegers_data()
@@ -119,10 +119,10 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         setDefaults({{name, stored}});
         const pw::Settings s = load();
-        const QString actual = name == u"SizeProt"_s      ? s.sizeprot
-                               : name == u"HTTPTimeout"_s ? s.httptimeout
-                               : name == u"SlowTimeout"_s ? s.slowtimeout
-                                                          : s.bytethresh;
+        const QString actual = name == u"SizeProt"_s      ? s.sizeProtection
+                               : name == u"HTTPTimeout"_s ? s.httpTimeout
+                               : name == u"SlowTimeout"_s ? s.slowTimeout
+                                                          : s.byteThreshold;
         QCOMPARE(actual, expected);
     }
 
@@ -153,10 +153,10 @@ private Q_SLOTS:
         setDefaults({{name, stored}});
         const pw::Settings s = load();
         const QHash<QString, bool> flags{
-            {u"DUN"_s, s.enabledun},         {u"System Tray"_s, s.systemtray},
-            {u"TrayClose"_s, s.placeintray}, {u"Reporting"_s, s.reportscapability},
-            {u"Hints"_s, s.hints},           {u"NewRetrieve"_s, s.newretrieve},
-            {u"DispDate"_s, s.dispdate},     {u"DispName"_s, s.dispname},
+            {u"DUN"_s, s.dialUpEnabled},         {u"System Tray"_s, s.showTrayIcon},
+            {u"TrayClose"_s, s.minimizeToTray}, {u"Reporting"_s, s.reportsEnabled},
+            {u"Hints"_s, s.hints},           {u"NewRetrieve"_s, s.retrieveNewPages},
+            {u"DispDate"_s, s.printDate},     {u"DispName"_s, s.printListName},
         };
         QCOMPARE(flags.value(name), on);
     }
@@ -177,9 +177,9 @@ private Q_SLOTS:
         QFETCH(bool, on);
         setDefaults({{u"Sound Effect"_s, effect}, {u"Sound File"_s, file}});
         const pw::Settings s = load();
-        QCOMPARE(s.useeffect, on);
+        QCOMPARE(s.useSoundEffect, on);
         if (on)
-            QCOMPARE(s.soundeffect, file);
+            QCOMPARE(s.soundEffect, file);
     }
 
     void mailNeedsAllThreeValues_data()
@@ -206,7 +206,7 @@ private Q_SLOTS:
         if (!to.isEmpty())
             values.append({u"Mail-Receipt"_s, to});
         setDefaults(values);
-        QCOMPARE(load().emailreports, on);
+        QCOMPARE(load().mailReports, on);
     }
 
     void reportingOffClearsReportValues()
@@ -219,12 +219,12 @@ private Q_SLOTS:
         pw::settings::writeList(*store, u"Reports"_s, {u"News"_s});
         store->sync();
         const pw::Settings s = load();
-        QVERIFY(!s.reportscapability);
-        QVERIFY(!s.emailreports);
-        QVERIFY(!s.emailblank);
-        QVERIFY(!s.reportunchanged);
+        QVERIFY(!s.reportsEnabled);
+        QVERIFY(!s.mailReports);
+        QVERIFY(!s.mailEmptyReports);
+        QVERIFY(!s.reportUnchanged);
         // Kept while reports are off, so a save does not forget it.
-        QCOMPARE(s.reportlist, QStringList{u"News"_s});
+        QCOMPARE(s.reportLists, QStringList{u"News"_s});
     }
 
     void listsReadExactlyCountItems()
@@ -310,18 +310,18 @@ private Q_SLOTS:
         FakePhoneBook book;
         book.names = {u"Office"_s, u"Home"_s};
         const pw::Settings s = load(book);
-        QVERIFY(s.enabledun);
-        QCOMPARE(s.pbookentries, book.names);
-        QCOMPARE(s.pbookIndex, selected);
-        QCOMPARE(s.dunpass, password);
-        QCOMPARE(s.busyretries, u"5"_s);
-        QVERIFY(s.discdun);
+        QVERIFY(s.dialUpEnabled);
+        QCOMPARE(s.phoneBookEntries, book.names);
+        QCOMPARE(s.phoneBookIndex, selected);
+        QCOMPARE(s.dialUpPassword, password);
+        QCOMPARE(s.busyRetries, u"5"_s);
+        QVERIFY(s.disconnectDialUp);
     }
 
     void damagedPasswordReadsAsEmpty()
     {
         setDefaults({{u"Proxy Pass"_s, u"4G"_s}});
-        QCOMPARE(load().proxypass, QString());
+        QCOMPARE(load().proxyPassword, QString());
     }
 
     void listValueWithCommasIsReadAsText()
@@ -333,43 +333,43 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("[Defaults]\nTitle%20Font=Arial,14,Italic,Navy\n");
         file.close();
-        QCOMPARE(load().titledetails, u"Arial,14,Italic,Navy"_s);
+        QCOMPARE(load().titleFont, u"Arial,14,Italic,Navy"_s);
     }
 
     void saveThenLoadRoundTrips()
     {
         pw::Settings s;
-        s.defaulturl = u"http://"_s; // saved as the default address
-        s.enabledun = true;
-        s.pbookIndex = 1;
-        s.dunuser = u"joe"_s;
-        s.dunpass = u" secret "_s;
-        s.busyretries = u"3"_s;
-        s.discdun = false;
-        s.dispdate = false;
-        s.titledetails = u"Arial,14,Italic,Navy"_s;
-        s.reportscapability = true;
-        s.emailreports = true;
-        s.smtpserver = u"smtp.example.org"_s;
-        s.origmail = u"me@example.org"_s;
-        s.sendmail = u"you@example.org"_s;
-        s.emailblank = true;
-        s.reportlist = {u"All WebBoxes"_s};
-        s.useproxy = true;
-        s.proxyserver = u"proxy.example.org"_s;
-        s.proxyport = u"3128"_s;
-        s.proxyuser = u"pu"_s;
-        s.proxypass = u"pp"_s;
-        s.useragent = u"Agent/2"_s;
-        s.sizeprot = u"30"_s;
-        s.useeffect = true;
-        s.soundeffect = u"/tmp/ding.wav"_s;
-        s.systemtray = false;
-        s.shortcutenabled = false;
-        s.numthreads = 4;
-        s.placeintray = false;
-        s.urlshortcuts = {{u"News site"_s, u"http://news.example.org/"_s}};
-        s.schedview = {{u"3/7/1999 9:05 PM"_s, u"News"_s, u"*"_s}};
+        s.defaultUrl = u"http://"_s; // saved as the default address
+        s.dialUpEnabled = true;
+        s.phoneBookIndex = 1;
+        s.dialUpUser = u"joe"_s;
+        s.dialUpPassword = u" secret "_s;
+        s.busyRetries = u"3"_s;
+        s.disconnectDialUp = false;
+        s.printDate = false;
+        s.titleFont = u"Arial,14,Italic,Navy"_s;
+        s.reportsEnabled = true;
+        s.mailReports = true;
+        s.smtpServer = u"smtp.example.org"_s;
+        s.senderAddress = u"me@example.org"_s;
+        s.recipientAddress = u"you@example.org"_s;
+        s.mailEmptyReports = true;
+        s.reportLists = {u"All WebBoxes"_s};
+        s.useProxy = true;
+        s.proxyServer = u"proxy.example.org"_s;
+        s.proxyPort = u"3128"_s;
+        s.proxyUser = u"pu"_s;
+        s.proxyPassword = u"pp"_s;
+        s.userAgent = u"Agent/2"_s;
+        s.sizeProtection = u"30"_s;
+        s.useSoundEffect = true;
+        s.soundEffect = u"/tmp/ding.wav"_s;
+        s.showTrayIcon = false;
+        s.shortcutsShown = false;
+        s.threadCount = 4;
+        s.minimizeToTray = false;
+        s.urlShortcuts = {{u"News site"_s, u"http://news.example.org/"_s}};
+        s.scheduleRows = {{u"3/7/1999 9:05 PM"_s, u"News"_s, u"*"_s}};
         {
             auto store = pw::paths::openSettings();
             pw::settings::save(*store, s);
@@ -377,28 +377,28 @@ private Q_SLOTS:
         FakePhoneBook book;
         book.names = {u"Office"_s, u"Home"_s};
         const pw::Settings r = load(book);
-        QCOMPARE(r.defaulturl, QString::fromLatin1(pw::kDefaultHomePage));
-        QVERIFY(r.enabledun);
-        QCOMPARE(r.pbookIndex, 1);
-        QCOMPARE(r.dunpass, u"secret"_s); // blanks trimmed before enciphering
-        QCOMPARE(r.busyretries, u"3"_s);
-        QVERIFY(!r.discdun);
-        QVERIFY(!r.dispdate);
-        QCOMPARE(r.titledetails, s.titledetails);
-        QVERIFY(r.reportscapability && r.emailreports && r.emailblank && !r.reportunchanged);
-        QCOMPARE(r.reportlist, s.reportlist);
-        QVERIFY(r.useproxy);
-        QCOMPARE(r.proxyserver, s.proxyserver);
-        QCOMPARE(r.proxyport, s.proxyport);
-        QCOMPARE(r.proxypass, u"pp"_s);
-        QCOMPARE(r.useragent, s.useragent);
-        QCOMPARE(r.sizeprot, s.sizeprot);
-        QVERIFY(r.useeffect);
-        QCOMPARE(r.soundeffect, s.soundeffect);
-        QVERIFY(!r.systemtray && !r.shortcutenabled && !r.placeintray);
-        QCOMPARE(r.numthreads, 4);
-        QCOMPARE(r.urlshortcuts, s.urlshortcuts);
-        QCOMPARE(r.schedview, s.schedview);
+        QCOMPARE(r.defaultUrl, QString::fromLatin1(pw::kDefaultHomePage));
+        QVERIFY(r.dialUpEnabled);
+        QCOMPARE(r.phoneBookIndex, 1);
+        QCOMPARE(r.dialUpPassword, u"secret"_s); // blanks trimmed before enciphering
+        QCOMPARE(r.busyRetries, u"3"_s);
+        QVERIFY(!r.disconnectDialUp);
+        QVERIFY(!r.printDate);
+        QCOMPARE(r.titleFont, s.titleFont);
+        QVERIFY(r.reportsEnabled && r.mailReports && r.mailEmptyReports && !r.reportUnchanged);
+        QCOMPARE(r.reportLists, s.reportLists);
+        QVERIFY(r.useProxy);
+        QCOMPARE(r.proxyServer, s.proxyServer);
+        QCOMPARE(r.proxyPort, s.proxyPort);
+        QCOMPARE(r.proxyPassword, u"pp"_s);
+        QCOMPARE(r.userAgent, s.userAgent);
+        QCOMPARE(r.sizeProtection, s.sizeProtection);
+        QVERIFY(r.useSoundEffect);
+        QCOMPARE(r.soundEffect, s.soundEffect);
+        QVERIFY(!r.showTrayIcon && !r.shortcutsShown && !r.minimizeToTray);
+        QCOMPARE(r.threadCount, 4);
+        QCOMPARE(r.urlShortcuts, s.urlShortcuts);
+        QCOMPARE(r.scheduleRows, s.scheduleRows);
 
         // Stored passwords are never plain text.
         auto store = pw::paths::openSettings();
@@ -409,11 +409,11 @@ private Q_SLOTS:
     {
         setDefaults({{u"Proxy Server"_s, u"old.example.org"_s}});
         pw::Settings s;
-        s.useproxy = false;
-        s.proxyserver = u"new.example.org"_s;
+        s.useProxy = false;
+        s.proxyServer = u"new.example.org"_s;
         auto store = pw::paths::openSettings();
         pw::settings::save(*store, s);
-        QCOMPARE(load().proxyserver, u"old.example.org"_s);
+        QCOMPARE(load().proxyServer, u"old.example.org"_s);
     }
 
     void singleFlagsRoundTrip()
@@ -427,8 +427,8 @@ private Q_SLOTS:
         store->endGroup();
         store->sync();
         const pw::Settings s = load();
-        QVERIFY(s.newretrieve);
-        QVERIFY(!s.placeintray);
+        QVERIFY(s.retrieveNewPages);
+        QVERIFY(!s.minimizeToTray);
     }
 };
 

@@ -10,7 +10,7 @@
 namespace pwtest {
 
 // Debian's aiosmtpd on a free loopback port, keeping every message it accepts as a file.
-// `mode` is one of smtpserver.py's: "drop-after-first", "slow", "delay=SECONDS".
+// `mode` is one of smtpServer.py's: "drop-after-first", "slow", "delay=SECONDS".
 class SmtpServer
 {
 public:

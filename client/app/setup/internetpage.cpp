@@ -1,0 +1,125 @@
+#include "internetpage.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace pw::client {
+
+namespace {
+
+QLineEdit *addField(QGridLayout *grid, QWidget *parent, int row, const QString &label, const QString &name,
+                    const QString &unit = {})
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(name);
+    auto *caption = new QLabel(label, parent);
+    caption->setBuddy(edit);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(edit, row, 1);
+    if (!unit.isEmpty())
+        grid->addWidget(new QLabel(unit, parent), row, 2);
+    return edit;
+}
+
+} // namespace
+
+InternetPage::InternetPage(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"internetpage"_s);
+    auto *layout = new QVBoxLayout(this);
+
+    auto *proxy = new QGroupBox(u"Proxy"_s, this);
+    auto *proxyLayout = new QVBoxLayout(proxy);
+    m_useProxy = new QCheckBox(u"Use Proxy Server"_s, proxy);
+    m_useProxy->setObjectName(u"useproxy"_s);
+    proxyLayout->addWidget(m_useProxy);
+    m_proxyFields = new QWidget(proxy);
+    auto *proxyGrid = new QGridLayout(m_proxyFields);
+    proxyGrid->setContentsMargins(0, 0, 0, 0);
+    m_proxyServer = addField(proxyGrid, m_proxyFields, 0, u"Proxy Server:"_s, u"proxyserver"_s);
+    m_proxyPort = addField(proxyGrid, m_proxyFields, 1, u"Proxy Port:"_s, u"proxyport"_s);
+    m_proxyUser = addField(proxyGrid, m_proxyFields, 2, u"Proxy User:"_s, u"proxyuser"_s);
+    m_proxyPassword = addField(proxyGrid, m_proxyFields, 3, u"Proxy Password:"_s, u"proxypass"_s);
+    m_proxyPassword->setEchoMode(QLineEdit::Password);
+    proxyLayout->addWidget(m_proxyFields);
+    layout->addWidget(proxy);
+
+    auto *http = new QGroupBox(u"HTTP"_s, this);
+    auto *grid = new QGridLayout(http);
+    m_userAgent = addField(grid, http, 0, u"User Agent:"_s, u"useragent"_s);
+    m_agents = new QComboBox(http);
+    m_agents->setObjectName(u"agentlist"_s);
+    m_agents->setPlaceholderText(u"Select An Agent"_s);
+    m_agents->addItems(
+        {u"Pagewarden 1.0"_s, u"Mozilla/4.51 [en] (Win95; I)"_s, u"Mozilla/4.0 (compatible; MSIE 4.0; Windows 95)"_s});
+    m_agents->setCurrentIndex(-1);
+    grid->addWidget(m_agents, 1, 1);
+    m_httpTimeout = addField(grid, http, 2, u"HTTP Timeout:"_s, u"httptimeout"_s, u"seconds"_s);
+    m_slowTimeout = addField(grid, http, 3, u"Slow Timeout:"_s, u"slowtimeout"_s, u"seconds"_s);
+    m_byteThreshold = addField(grid, http, 4, u"Byte Threshold:"_s, u"bytethresh"_s, u"bytes"_s);
+    m_sizeProtection = addField(grid, http, 5, u"Size Protection:"_s, u"sizeprot"_s, u"percent"_s);
+    // Politeness: how many of the retrieval slots may fetch from one site at a time.
+    m_hostLimitBox = new QSpinBox(http);
+    m_hostLimitBox->setObjectName(u"hostlimit"_s);
+    m_hostLimitBox->setRange(1, 10);
+    auto *hostCaption = new QLabel(u"Transfers Per Host:"_s, http);
+    hostCaption->setBuddy(m_hostLimitBox);
+    grid->addWidget(hostCaption, 6, 0);
+    grid->addWidget(m_hostLimitBox, 6, 1);
+    grid->addWidget(new QLabel(u"at a time"_s, http), 6, 2);
+    grid->setColumnStretch(1, 1);
+    layout->addWidget(http);
+    layout->addStretch();
+
+    connect(m_useProxy, &QCheckBox::clicked, this, &InternetPage::applyCouplings);
+    connect(m_agents, &QComboBox::activated, this,
+            [this](int index) { m_userAgent->setText(m_agents->itemText(index)); });
+}
+
+void InternetPage::load(const Settings &s)
+{
+    m_useProxy->setChecked(s.useProxy);
+    m_proxyServer->setText(s.proxyServer);
+    m_proxyPort->setText(s.proxyPort);
+    m_proxyUser->setText(s.proxyUser);
+    m_proxyPassword->setText(s.proxyPassword);
+    m_userAgent->setText(s.userAgent);
+    m_agents->setCurrentIndex(-1);
+    m_httpTimeout->setText(s.httpTimeout);
+    m_slowTimeout->setText(s.slowTimeout);
+    m_byteThreshold->setText(s.byteThreshold);
+    m_sizeProtection->setText(s.sizeProtection);
+    m_hostLimitBox->setValue(s.hostLimit);
+    applyCouplings();
+}
+
+void InternetPage::store(Settings &s) const
+{
+    s.useProxy = m_useProxy->isChecked();
+    s.proxyServer = m_proxyServer->text();
+    s.proxyPort = m_proxyPort->text();
+    s.proxyUser = m_proxyUser->text();
+    s.proxyPassword = m_proxyPassword->text();
+    s.userAgent = m_userAgent->text();
+    s.httpTimeout = m_httpTimeout->text();
+    s.slowTimeout = m_slowTimeout->text();
+    s.byteThreshold = m_byteThreshold->text();
+    s.sizeProtection = m_sizeProtection->text();
+    s.hostLimit = m_hostLimitBox->value();
+}
+
+void InternetPage::applyCouplings()
+{
+    m_proxyFields->setEnabled(m_useProxy->isChecked());
+}
+
+} // namespace pw::client
