@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QByteArray &line : lines) {
         if (line.startsWith("END"))
             ++ends;
-        dispatcher.IPPort1DataIn(QString::fromUtf8(line));
+        dispatcher.handleLine(QString::fromUtf8(line));
     }
     // Each block needs an END line of its own.
     FUZZ_CHECK(blocks <= ends);

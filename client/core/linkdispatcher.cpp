@@ -37,7 +37,7 @@ QStringList takeLines(QStringList &buffer, int count)
 
 } // namespace
 
-void LinkDispatcher::IPPort1DataIn(const QString &line)
+void LinkDispatcher::handleLine(const QString &line)
 {
     if (isStateLine(line, link::kTransferActive)) {
         m_transferActive = valueOf(line) == "TRUE"_L1;

@@ -7,7 +7,7 @@
 
 namespace pw::client {
 
-// `IPPort1DataIn`: sorts the server's lines into state changes and the three update
+// Sorts the server's lines into state changes and the three update
 // blocks. The first matching rule decides, in a fixed order, so a state line that
 // arrives inside a block is still a state line. Knows nothing of windows: it reports
 // what arrived and the main window applies it.
@@ -18,7 +18,7 @@ class LinkDispatcher final : public QObject
 public:
     using QObject::QObject;
 
-    void IPPort1DataIn(const QString &line);
+    void handleLine(const QString &line);
     // Leaves every block and forgets its lines (start-up, link loss).
     void reset();
 

@@ -29,9 +29,9 @@ struct LinkAction
     QString url;
 };
 
-// `HTMLViewer1HotSpotClick`: the address a click opens.
+// The address a click opens.
 LinkAction resolveClick(const QString &link, const StoredPageAddress &page);
-// `HTMLViewer1HotSpotCovered`: the address shown while the pointer is over the link.
+// The address shown while the pointer is over the link.
 QString resolvePointer(const QString &link, const StoredPageAddress &page);
 
 } // namespace pw::client

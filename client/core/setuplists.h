@@ -29,7 +29,7 @@ ScheduleAdd addTime(const QString &hourText, const QString &minuteText, const QS
 // The interval prompt's check: a whole number from 1 to 1000.
 std::optional<QString> checkInterval(const QString &text);
 
-// "Add New Time X Minutes" once the interval passed its check (`getincrementtime`).
+// "Add New Time X Minutes" once the interval passed its check.
 ScheduleRow addInterval(int minutes, const QString &target, const QDateTime &now);
 
 // The key of a row as "Delete Selected Time" collects it.

@@ -69,8 +69,8 @@ bool ClosePrompt::placeInTray() const
 void ClosePrompt::refreshRunLine()
 {
     m_activeCaption->setText(m_runActive && m_runActive()
-                             ? u"Transfer Active: "_s + datetime::fullText(Clock::currentDateTime())
-                             : QString());
+                                 ? u"Transfer Active: "_s + datetime::fullText(Clock::currentDateTime())
+                                 : QString());
 }
 
 void ClosePrompt::finish(Choice choice)

@@ -10,7 +10,7 @@ class QLabel;
 
 namespace pw::server {
 
-// Tcloseform: asks whether to exit the server or keep it in the tray.
+// Asks whether to exit the server or keep it in the tray.
 class ClosePrompt final : public QDialog
 {
     Q_OBJECT

@@ -29,7 +29,7 @@ MainWindow::MainWindow(ServerCore &core, QWidget *parent)
     : QMainWindow(parent)
     , m_core(core)
 {
-    setObjectName(u"Tmain"_s);
+    setObjectName(u"serverwindow"_s);
     setWindowTitle(u"Pagewarden Server"_s);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);

@@ -17,7 +17,7 @@ namespace pw::server {
 
 class QueueWindow;
 
-// Tmain: the server's window, its tray icon and its commands, over the server core.
+// The server's window, its tray icon and its commands, over the server core.
 class MainWindow final : public QMainWindow
 {
     Q_OBJECT
@@ -46,7 +46,7 @@ public:
     // Ends the server as "Exit" does: aborts a run, writes pending files, quits.
     void shutdownAndQuit();
 
-    QueueWindow *queueForm() const { return m_queue; }
+    QueueWindow *queueWindow() const { return m_queue; }
     QSystemTrayIcon *trayIcon() const { return m_tray; }
     bool exiting() const { return m_exiting; }
 

@@ -9,7 +9,7 @@ class QTreeWidget;
 
 namespace pw::server {
 
-// Tqueueform: a snapshot of the URLs waiting in the run's queue.
+// A snapshot of the URLs waiting in the run's queue.
 class QueueWindow final : public QDialog
 {
     Q_OBJECT

@@ -46,7 +46,9 @@ const Settings &Dialer::settings() const
 
 QString Dialer::selectedEntry(const Settings &s) const
 {
-    return s.phoneBookIndex >= 0 && s.phoneBookIndex < s.phoneBookEntries.size() ? s.phoneBookEntries.at(s.phoneBookIndex) : QString();
+    return s.phoneBookIndex >= 0 && s.phoneBookIndex < s.phoneBookEntries.size()
+               ? s.phoneBookEntries.at(s.phoneBookIndex)
+               : QString();
 }
 
 void Dialer::showStatus(const QString &text)

@@ -842,8 +842,9 @@ bool RunEngine::mailReports()
         list.reportLines.clear();
     }
     setMailing(true);
-    m_mailer->start({m_settings.smtpServer, m_settings.senderAddress, m_settings.recipientAddress, m_settings.mailEmptyReports}, reports,
-                    Clock::currentDateTime());
+    m_mailer->start(
+        {m_settings.smtpServer, m_settings.senderAddress, m_settings.recipientAddress, m_settings.mailEmptyReports},
+        reports, Clock::currentDateTime());
     return true;
 }
 

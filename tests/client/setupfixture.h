@@ -1,7 +1,6 @@
 #pragma once
 
-#include "clienthome.h"
-#include "support/fakelinkserver.h"
+#include "startedclient.h"
 
 #include "client/app/main/mainwindow.h"
 #include "client/app/setup/setupdialog.h"
@@ -43,7 +42,7 @@ inline void store(const QString &key, const QString &value)
 
 // A client started against a test-played server, with two URL Lists, and its Setup dialog
 // opened from the toolbar as a user opens it.
-struct SetupFixture
+struct SetupFixture : pwtest::StartedClient
 {
     explicit SetupFixture(const QStringList &lists = {u"News"_s, u"Weather"_s})
         : names(lists)
@@ -59,7 +58,7 @@ struct SetupFixture
         if (!window->startUp())
             return false;
         window->show();
-        setup = window->setupForm();
+        setup = window->setupDialog();
         QAction *button = window->findChild<QAction *>(u"setupbtn"_s);
         if (!setup || !button || !button->isEnabled())
             return false;
@@ -113,11 +112,8 @@ struct SetupFixture
 
     bool refreshSetupSent() const { return server.received.contains(QByteArray(pw::link::kRefreshSetup)); }
 
-    pwtest::FakeLinkServer server;
-    pwtest::ClientHome client{server.port()};
     QStringList names;
     std::shared_ptr<ListedPhoneBook> book = std::make_shared<ListedPhoneBook>();
-    std::unique_ptr<MainWindow> window;
     SetupDialog *setup = nullptr;
 };
 

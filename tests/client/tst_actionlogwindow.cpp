@@ -1,12 +1,10 @@
 // The log window offscreen, opened with the main window's "Error &Log...", on a real
 // "error.log" that the server's own append writes to meanwhile.
-#include "clienthome.h"
-#include "support/fakelinkserver.h"
+#include "startedclient.h"
 #include "support/testhome.h"
 
 #include "client/app/reports/actionlogwindow.h"
 #include "client/app/reports/deletelogentriesdialog.h"
-#include "client/app/main/mainwindow.h"
 #include "client/core/clientmessages.h"
 #include "client/core/setuptexts.h"
 #include "gui/prompt.h"
@@ -21,9 +19,9 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+using pw::client::ActionLogWindow;
 using pw::client::MainWindow;
 using pw::client::qs;
-using pw::client::ActionLogWindow;
 using pw::gui::Prompt;
 
 namespace {
@@ -35,20 +33,19 @@ const QByteArray kLog = "2/1/2026 9:00:00 AM News old\r\n"
                         "3/15/2026 8:00:00 AM News today1\r\n"
                         "3/15/2026 9:30:00 AM News today2\r\n";
 
-struct LogFixture
+struct LogFixture : pwtest::StartedClient
 {
     LogFixture()
         : clock(QDateTime(QDate(2026, 3, 15), QTime(10, 0)))
     {
     }
 
-    bool start()
+    // Starts the client and finds its window.
+    bool open()
     {
-        window = std::make_unique<MainWindow>();
-        if (!window->startUp())
-            return false;
+        start();
         window->show();
-        log = window->actionLogForm();
+        log = window->actionLogWindow();
         return log != nullptr;
     }
 
@@ -84,18 +81,15 @@ struct LogFixture
     void chooseRange(const QString &radio, const QString &button) const
     {
         log->findChild<QPushButton *>(u"deleteentriesbtn"_s)->click();
-        auto *deleteForm = log->findChild<pw::client::DeleteLogEntriesDialog *>();
-        QVERIFY(deleteForm && deleteForm->isVisible());
+        auto *deleteDialog = log->findChild<pw::client::DeleteLogEntriesDialog *>();
+        QVERIFY(deleteDialog && deleteDialog->isVisible());
         if (!radio.isEmpty())
-            deleteForm->findChild<QRadioButton *>(radio)->click();
-        deleteForm->findChild<QPushButton *>(button)->click();
-        QVERIFY(!deleteForm->isVisible());
+            deleteDialog->findChild<QRadioButton *>(radio)->click();
+        deleteDialog->findChild<QPushButton *>(button)->click();
+        QVERIFY(!deleteDialog->isVisible());
     }
 
     pwtest::FixedClock clock;
-    pwtest::FakeLinkServer server;
-    pwtest::ClientHome client{server.port()};
-    std::unique_ptr<MainWindow> window;
     ActionLogWindow *log = nullptr;
 };
 
@@ -111,7 +105,7 @@ private Q_SLOTS:
     void errorLogCommand()
     {
         LogFixture f;
-        QVERIFY(f.start());
+        QVERIFY(f.open());
         QVERIFY(f.errorLogCommand() && f.errorLogCommand()->isEnabled());
         // No log yet: an empty one is made, and the user is told.
         f.openLog();
@@ -137,7 +131,7 @@ private Q_SLOTS:
     void unreadableLog()
     {
         LogFixture f;
-        QVERIFY(f.start());
+        QVERIFY(f.open());
         QVERIFY(QDir().mkpath(pw::paths::logFile()));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"the log cannot be read"_s));
         f.openLog();
@@ -161,7 +155,7 @@ private Q_SLOTS:
         QFETCH(QString, radio);
         QFETCH(QStringList, left);
         LogFixture f;
-        QVERIFY(f.start());
+        QVERIFY(f.open());
         f.writeLog(kLog);
         f.openLog();
         QVERIFY(f.log->isVisible());
@@ -176,7 +170,7 @@ private Q_SLOTS:
     void nothingOldEnoughStillCompletes()
     {
         LogFixture f;
-        QVERIFY(f.start());
+        QVERIFY(f.open());
         f.writeLog("3/15/2026 8:00:00 AM News today1\r\n");
         f.openLog();
         f.chooseRange(u"deleteweek"_s, u"deletebtn"_s);
@@ -188,7 +182,7 @@ private Q_SLOTS:
     void closeChangesNothing()
     {
         LogFixture f;
-        QVERIFY(f.start());
+        QVERIFY(f.open());
         f.writeLog(kLog);
         f.openLog();
         f.chooseRange(u"deleteall"_s, u"closebtn"_s);
@@ -201,7 +195,7 @@ private Q_SLOTS:
     void deleteSelected()
     {
         LogFixture f;
-        QVERIFY(f.start());
+        QVERIFY(f.open());
         f.writeLog(kLog);
         f.openLog();
         f.log->findChild<QPushButton *>(u"deleteselectedbtn"_s)->click();
@@ -231,7 +225,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, byRange);
         LogFixture f;
-        QVERIFY(f.start());
+        QVERIFY(f.open());
         f.writeLog(kLog);
         f.openLog();
         QVERIFY(pw::appendLogEntry(pw::paths::logFile(), {u"3/15/2026 9:59:00 AM"_s, u"News appended"_s}));

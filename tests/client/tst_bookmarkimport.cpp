@@ -1,14 +1,12 @@
 // Bookmark import on fixtures made here: an exported bookmark file, a Chromium
 // "Bookmarks" file and a Firefox "places.sqlite" with Firefox's own tables, then the
 // wizard on the URL List editor.
-#include "support/fakelinkserver.h"
 #include "support/testhome.h"
 
-#include "clienthome.h"
+#include "startedclient.h"
 
-#include "client/app/wizards/bookmarkimportwizard.h"
-#include "client/app/main/mainwindow.h"
 #include "client/app/editor/urllisteditor.h"
+#include "client/app/wizards/bookmarkimportwizard.h"
 #include "client/core/bookmarkfile.h"
 #include "client/core/bookmarksources.h"
 #include "client/core/chromiumbookmarks.h"
@@ -138,14 +136,11 @@ QStringList urls(const QList<Bookmark> &rows)
     return out;
 }
 
-struct Fixture
+struct Fixture : pwtest::StartedClient
 {
     Fixture()
-        : client(server.port())
     {
-        window = std::make_unique<pw::client::MainWindow>();
-        if (!window->startUp())
-            qFatal("the client did not start");
+        start();
         editor = window->openListEditor({});
     }
     ~Fixture()
@@ -164,9 +159,6 @@ struct Fixture
         return wizard;
     }
 
-    pwtest::FakeLinkServer server;
-    pwtest::ClientHome client;
-    std::unique_ptr<pw::client::MainWindow> window;
     pw::client::UrlListEditor *editor = nullptr;
 };
 

@@ -47,7 +47,7 @@ QStringList recordEvents(const QList<QByteArray> &lines)
         events << QStringList{u"edit"_s, u.listName, u.url, u.lastModified, u.size}.join(u'|');
     });
     for (const QByteArray &line : lines)
-        dispatcher.IPPort1DataIn(QString::fromUtf8(line));
+        dispatcher.handleLine(QString::fromUtf8(line));
     return events;
 }
 

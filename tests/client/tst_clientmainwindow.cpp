@@ -122,7 +122,7 @@ private Q_SLOTS:
 
         MainWindow window;
         QVERIFY(window.startUp());
-        QCOMPARE(window.listNames(), (QStringList{u"Daily"_s, u"Inner"_s, u"Prices"_s}));
+        QCOMPARE(window.catalog().names(), (QStringList{u"Daily"_s, u"Inner"_s, u"Prices"_s}));
         QCOMPARE(window.tree()->treeItems().size(), 8);
         const QMenu *menu = window.findChild<QMenu *>(u"webboxesmenu"_s);
         QVERIFY(menu->isEnabled());
@@ -395,7 +395,7 @@ private Q_SLOTS:
         QVERIFY(window->findChild<QToolBar *>(u"Navigation"_s)->isVisible());
     }
 
-    void savetreeStoresNamesAndTellsTheServer()
+    void saveTreeStoresNamesAndTellsTheServer()
     {
         pwtest::FakeLinkServer server;
         pwtest::ClientHome client(server.port());
@@ -403,7 +403,7 @@ private Q_SLOTS:
         MainWindow window;
         QVERIFY(window.startUp());
         QTRY_VERIFY(server.hasClient());
-        window.listNames().removeAt(1);
+        window.catalog().remove(u"Prices"_s);
         window.saveTree();
         QTRY_COMPARE(server.received, QList<QByteArray>{"REFRESHLIST"});
         auto store = pw::paths::openSettings();

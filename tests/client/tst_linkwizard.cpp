@@ -1,12 +1,10 @@
 // The Link Wizard on the URL List editor against a scripted web server on loopback.
-#include "support/fakelinkserver.h"
 #include "support/httpserver.h"
 
-#include "clienthome.h"
+#include "startedclient.h"
 
-#include "client/app/main/mainwindow.h"
-#include "client/app/wizards/linkwizard.h"
 #include "client/app/editor/urllisteditor.h"
+#include "client/app/wizards/linkwizard.h"
 #include "client/core/newentry.h"
 #include "gui/prompt.h"
 
@@ -28,17 +26,14 @@ pwtest::ScriptedHttpServer::Response page(const QByteArray &body)
     return r;
 }
 
-struct Fixture
+struct Fixture : pwtest::StartedClient
 {
     Fixture()
-        : client(server.port())
     {
         web.setResponse("/start.html", page("<html><body><a href=\"/a.html\">A</a> <a href=\"b.html\">B</a>\n"
                                             "<a href=\"/a.html\">A again</a></body></html>\n"));
         web.setResponse("/a.html", page("<html><body><a href=\"/deep.html\">Deep</a></body></html>\n"));
-        window = std::make_unique<pw::client::MainWindow>();
-        if (!window->startUp())
-            qFatal("the client did not start");
+        start();
         editor = window->openListEditor({});
         editor->openLinkWizard();
         wizard = editor->findChild<LinkWizard *>();
@@ -60,10 +55,7 @@ struct Fixture
         return out;
     }
 
-    pwtest::FakeLinkServer server;
-    pwtest::ClientHome client;
     pwtest::ScriptedHttpServer web;
-    std::unique_ptr<pw::client::MainWindow> window;
     pw::client::UrlListEditor *editor = nullptr;
     QPointer<LinkWizard> wizard;
     QListWidget *list = nullptr;

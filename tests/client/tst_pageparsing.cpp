@@ -282,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(reference::removeComments(text), expected);
     }
 
-    void checkbadchars_data()
+    void hasBadCharacters_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("bad");

@@ -1,15 +1,13 @@
 // The reports window and its print window offscreen: the index and report files on disk,
 // report updates over a real TCP connection, and a printout to PDF read back.
-#include "clienthome.h"
+#include "startedclient.h"
 
 #include "client/core/clientmessages.h"
-#include "support/fakelinkserver.h"
 #include "support/pdftext.h"
 #include "support/testhome.h"
 
-#include "client/app/main/mainwindow.h"
-#include "client/app/reports/reportpreviewdialog.h"
 #include "client/app/reports/printsetup.h"
+#include "client/app/reports/reportpreviewdialog.h"
 #include "client/app/reports/reportswindow.h"
 #include "client/app/setup/setupdialog.h"
 #include "client/core/setuptexts.h"
@@ -46,15 +44,14 @@ QStringList linesOf(int count)
 }
 
 // A client started against a test-played server, with its reports window.
-struct ReportsFixture
+struct ReportsFixture : pwtest::StartedClient
 {
-    bool start()
+    // Starts the client and finds its window.
+    bool open()
     {
-        window = std::make_unique<MainWindow>();
-        if (!window->startUp())
-            return false;
+        start();
         window->show();
-        reports = window->reportForm();
+        reports = window->reportsWindow();
         return reports != nullptr;
     }
 
@@ -92,9 +89,6 @@ struct ReportsFixture
 
     ReportPreviewDialog *printWindow() const { return reports->findChild<ReportPreviewDialog *>(); }
 
-    pwtest::FakeLinkServer server;
-    pwtest::ClientHome client{server.port()};
-    std::unique_ptr<MainWindow> window;
     ReportsWindow *reports = nullptr;
 };
 
@@ -110,7 +104,7 @@ private Q_SLOTS:
     void indexWithACutShortLastEntry()
     {
         ReportsFixture f;
-        QVERIFY(f.start());
+        QVERIFY(f.open());
         const ReportRecord first = f.writeReport(u"News"_s, u"3/7/2026 9:05:12 PM"_s);
         const ReportRecord second = f.writeReport(u"Weather"_s, u"3/7/2026 9:06:12 PM"_s);
         QVERIFY(
@@ -131,7 +125,7 @@ private Q_SLOTS:
     void deletingAReportWhoseFileIsGone()
     {
         ReportsFixture f;
-        QVERIFY(f.start());
+        QVERIFY(f.open());
         const ReportRecord gone = f.writeReport(u"News"_s, u"3/7/2026 9:05:12 PM"_s);
         const ReportRecord kept = f.writeReport(u"Weather"_s, u"3/7/2026 9:06:12 PM"_s);
         const ReportRecord removed = f.writeReport(u"Sport"_s, u"3/7/2026 9:07:12 PM"_s);
@@ -155,7 +149,7 @@ private Q_SLOTS:
     void noStillRewritesTheIndex()
     {
         ReportsFixture f;
-        QVERIFY(f.start());
+        QVERIFY(f.open());
         const ReportRecord kept = f.writeReport(u"News"_s, u"3/7/2026 9:05:12 PM"_s);
         // A record with an empty value is not shown, and goes at the next rewrite.
         QVERIFY(pw::appendLocked(pw::paths::reportsIndexFile(),
@@ -175,7 +169,7 @@ private Q_SLOTS:
     void deleteKeepsWhatTheServerAddedMeanwhile()
     {
         ReportsFixture f;
-        QVERIFY(f.start());
+        QVERIFY(f.open());
         const ReportRecord old = f.writeReport(u"News"_s, u"3/7/2026 9:05:12 PM"_s);
         f.show();
         QCOMPARE(f.shownRows().size(), 1);
@@ -192,7 +186,7 @@ private Q_SLOTS:
     void onlyReportFilesAreDeleted()
     {
         ReportsFixture f;
-        QVERIFY(f.start());
+        QVERIFY(f.open());
         const QString outside = f.client.home.writeFile(u"elsewhere/notes.txt"_s, "mine");
         QVERIFY(pw::appendReportRecord(pw::paths::reportsIndexFile(), {u"3/7/2026 9:05:12 PM"_s, u"News"_s, outside}));
         f.show();
@@ -208,7 +202,7 @@ private Q_SLOTS:
     void reportUpdatesWhileShown()
     {
         ReportsFixture f;
-        QVERIFY(f.start());
+        QVERIFY(f.open());
         QTRY_VERIFY(f.server.hasClient());
         f.writeReport(u"News"_s, u"3/7/2026 9:05:12 PM"_s);
         f.show();
@@ -251,7 +245,7 @@ private Q_SLOTS:
     void firstRowSelectedWhenShown()
     {
         ReportsFixture f;
-        QVERIFY(f.start());
+        QVERIFY(f.open());
         QTRY_VERIFY(f.server.hasClient());
         f.show();
         QVERIFY(f.shownRows().isEmpty());
@@ -283,7 +277,7 @@ private Q_SLOTS:
     void openingMessages()
     {
         ReportsFixture f;
-        QVERIFY(f.start());
+        QVERIFY(f.open());
         const ReportRecord record = f.writeReport(u"News"_s, u"3/7/2026 9:05:12 PM"_s);
         f.show();
         f.reports->view()->clearSelection();
@@ -309,7 +303,7 @@ private Q_SLOTS:
     {
         pwtest::FixedClock clock(QDateTime(QDate(2026, 3, 7), QTime(21, 30)));
         ReportsFixture f;
-        QVERIFY(f.start());
+        QVERIFY(f.open());
         const ReportRecord record = f.writeReport(u"News"_s, u"3/7/2026 9:05:12 PM"_s, linesOf(150));
         f.show();
         f.select(0);
@@ -366,13 +360,13 @@ private Q_SLOTS:
     void printedWithoutHeader()
     {
         ReportsFixture f;
-        QVERIFY(f.start());
+        QVERIFY(f.open());
         pw::paths::openSettings()->setValue(u"Defaults/DispDate"_s, u"Off"_s);
         pw::paths::openSettings()->setValue(u"Defaults/DispName"_s, u"Off"_s);
         f.window->clientSettings().load();
         const ReportRecord record = f.writeReport(u"News"_s, u"3/7/2026 9:05:12 PM"_s);
         // The page chosen with "Print Setup..." is the printout's.
-        pw::client::PrintSetup &page = f.window->setupForm()->printSetup();
+        pw::client::PrintSetup &page = f.window->setupDialog()->printSetup();
         page.setLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Landscape, page.layout().margins(),
                                    page.layout().units()));
         f.show();
@@ -395,7 +389,7 @@ private Q_SLOTS:
     void printingCanceledAndZoom()
     {
         ReportsFixture f;
-        QVERIFY(f.start());
+        QVERIFY(f.open());
         const ReportRecord record = f.writeReport(u"News"_s, u"3/7/2026 9:05:12 PM"_s);
         f.show();
         f.select(0);

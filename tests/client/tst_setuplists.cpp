@@ -164,7 +164,7 @@ private Q_SLOTS:
         QCOMPARE(stored(u"Schedule/0 WebBox"_s), u"news"_s);
     }
 
-    void schedsaveWritesOnlyTheLists()
+    void saveScheduleWritesOnlyTheLists()
     {
         pwtest::FixedClock clock(QDateTime(QDate(2026, 3, 7), QTime(15, 0)));
         SetupFixture f;

@@ -136,12 +136,14 @@ private Q_SLOTS:
         QTest::newRow("slow timeout x") << limit(&pw::Settings::slowTimeout, u"x"_s) << qs(text::kBadSlowTimeout)
                                         << u"Defaults/HTTPTimeout"_s << u"Defaults/SlowTimeout"_s;
         QTest::newRow("byte threshold empty")
-            << limit(&pw::Settings::byteThreshold, QString()) << qs(text::kBadByteThreshold) << u"Defaults/SlowTimeout"_s
-            << u"Defaults/ByteThresh"_s;
-        QTest::newRow("size protection x") << limit(&pw::Settings::sizeProtection, u"x"_s) << qs(text::kBadSizeProtection)
-                                           << u"Defaults/ByteThresh"_s << u"Defaults/SizeProt"_s;
-        QTest::newRow("size protection 0") << limit(&pw::Settings::sizeProtection, u"0"_s) << qs(text::kSizeProtectionRange)
-                                           << u"Defaults/ByteThresh"_s << u"Defaults/Sound Effect"_s;
+            << limit(&pw::Settings::byteThreshold, QString()) << qs(text::kBadByteThreshold)
+            << u"Defaults/SlowTimeout"_s << u"Defaults/ByteThresh"_s;
+        QTest::newRow("size protection x")
+            << limit(&pw::Settings::sizeProtection, u"x"_s) << qs(text::kBadSizeProtection) << u"Defaults/ByteThresh"_s
+            << u"Defaults/SizeProt"_s;
+        QTest::newRow("size protection 0")
+            << limit(&pw::Settings::sizeProtection, u"0"_s) << qs(text::kSizeProtectionRange)
+            << u"Defaults/ByteThresh"_s << u"Defaults/Sound Effect"_s;
         QTest::newRow("size protection 101")
             << limit(&pw::Settings::sizeProtection, u"101"_s) << qs(text::kSizeProtectionRange) << agent << schedule;
         QTest::newRow("size protection 1")
@@ -401,7 +403,7 @@ private Q_SLOTS:
             QCOMPARE(check.url, storedUrl);
     }
 
-    void switchem_data()
+    void moveShortcut_data()
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("selected");

@@ -1,23 +1,21 @@
 // The Web Shortcuts strip, the tutorial window and the About box, with the URL-opening
 // seam recording instead of starting a browser; and what every window and dialog does
 // when it opens: the focus in its first field, the place and size it had last time.
-#include "support/fakelinkserver.h"
 
-#include "clienthome.h"
+#include "startedclient.h"
 
-#include "client/app/help/aboutdialog.h"
-#include "client/app/reports/actionlogwindow.h"
 #include "client/app/editor/framechooser.h"
-#include "client/app/wizards/gettingstarteddialog.h"
-#include "client/app/main/mainwindow.h"
-#include "client/app/reports/reportswindow.h"
-#include "client/app/setup/setupdialog.h"
-#include "client/app/main/shortcuttabs.h"
-#include "client/app/main/treecommands.h"
+#include "client/app/editor/urllisteditor.h"
+#include "client/app/help/aboutdialog.h"
 #include "client/app/help/tutorialbrowser.h"
 #include "client/app/help/tutorialwindow.h"
-#include "client/app/editor/urllisteditor.h"
+#include "client/app/main/shortcuttabs.h"
+#include "client/app/main/treecommands.h"
+#include "client/app/reports/actionlogwindow.h"
+#include "client/app/reports/reportswindow.h"
+#include "client/app/setup/setupdialog.h"
 #include "client/app/webbox/webboxwindows.h"
+#include "client/app/wizards/gettingstarteddialog.h"
 #include "gui/prompt.h"
 #include "gui/urlopener.h"
 
@@ -34,16 +32,13 @@ using pw::gui::UrlOpener;
 
 namespace {
 
-struct Fixture
+struct Fixture : pwtest::StartedClient
 {
     Fixture()
-        : client(server.port())
     {
         UrlOpener::setRecording(true);
         UrlOpener::clearOpened();
-        window = std::make_unique<pw::client::MainWindow>();
-        if (!window->startUp())
-            qFatal("the client did not start");
+        start();
     }
     void setShortcuts(const QList<pw::UrlShortcut> &shortcuts, bool enabled = true)
     {
@@ -73,15 +68,9 @@ struct Fixture
     void restart()
     {
         window->close();
-        window = std::make_unique<pw::client::MainWindow>();
-        if (!window->startUp())
-            qFatal("the client did not start again");
+        start();
         window->show();
     }
-
-    pwtest::FakeLinkServer server;
-    pwtest::ClientHome client;
-    std::unique_ptr<pw::client::MainWindow> window;
 };
 
 // The shown window of that name, wherever it belongs.
@@ -154,7 +143,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.writeTutorial({1, 2, 3});
-        pw::client::TutorialWindow *tutorial = f.window->tutorialForm();
+        pw::client::TutorialWindow *tutorial = f.window->tutorialWindow();
         f.window->showTutorial();
         QCOMPARE(tutorial->currentPage(), 1);
         QCOMPARE(tutorial->windowTitle(), u"Pagewarden Tutorial - Page 1"_s);
@@ -185,7 +174,7 @@ private Q_SLOTS:
         f.client.home.writeFile(u"install/tutorial/shot.png"_s, "png bytes");
         f.client.home.writeFile(u"install/secret.txt"_s, "secret");
         f.window->showTutorial();
-        pw::client::TutorialBrowser *view = f.window->tutorialForm()->browser();
+        pw::client::TutorialBrowser *view = f.window->tutorialWindow()->browser();
         QCOMPARE(view->loadResource(QTextDocument::ImageResource, QUrl(u"shot.png"_s)).toByteArray(),
                  QByteArray("png bytes"));
         QVERIFY(!view->loadResource(QTextDocument::ImageResource, QUrl(u"../secret.txt"_s)).isValid());
@@ -232,25 +221,25 @@ private Q_SLOTS:
         } else if (dialog == u"urlwizard"_s) {
             f.window->openListEditor({})->openUrlLibrary();
         } else if (dialog == u"wizform"_s) {
-            auto *start = new pw::client::GettingStartedDialog(*f.window);
+            auto *start = new pw::client::GettingStartedDialog(f.window->listContext(), f.window.get());
             start->open();
             start->openQuickStart();
         } else if (dialog == u"setupform"_s) {
-            f.window->setupForm()->showSetup();
+            f.window->setupDialog()->showSetup();
         } else if (dialog == u"setupform:shortcuts"_s) {
             Q_EMIT f.window->shortcutTabs()->modifyRequested();
             name = u"setupform"_s;
         } else if (dialog == u"intervalform"_s) {
-            f.window->setupForm()->showSetup();
-            f.window->setupForm()->findChild<QComboBox *>(u"availboxes"_s)->setCurrentIndex(0);
-            f.window->setupForm()->findChild<QPushButton *>(u"addintervalbtn"_s)->click();
+            f.window->setupDialog()->showSetup();
+            f.window->setupDialog()->findChild<QComboBox *>(u"availboxes"_s)->setCurrentIndex(0);
+            f.window->setupDialog()->findChild<QPushButton *>(u"addintervalbtn"_s)->click();
         } else if (dialog == u"nameinputdialog"_s) {
             f.window->treeCommands().newFolder();
         } else if (dialog == u"reportform"_s) {
-            f.window->reportForm()->showReports();
+            f.window->reportsWindow()->showReports();
         } else if (dialog == u"deletespecform"_s) {
             f.window->showErrorLog();
-            f.window->actionLogForm()->findChild<QPushButton *>(u"deleteentriesbtn"_s)->click();
+            f.window->actionLogWindow()->findChild<QPushButton *>(u"deleteentriesbtn"_s)->click();
         } else if (dialog == u"selurlform"_s) {
             (new pw::client::FrameChooser({u"https://a.example/"_s, u"https://b.example/"_s}, f.window.get()))->show();
         }
@@ -294,15 +283,15 @@ private Q_SLOTS:
                 return f.window->openListEditor({});
             if (window == u"tutorialform"_s) {
                 f.window->showTutorial();
-                return f.window->tutorialForm();
+                return f.window->tutorialWindow();
             }
             if (window == u"reportform"_s) {
-                f.window->reportForm()->showReports();
-                return f.window->reportForm();
+                f.window->reportsWindow()->showReports();
+                return f.window->reportsWindow();
             }
             if (window == u"actionlogform"_s) {
                 f.window->showErrorLog();
-                return f.window->actionLogForm();
+                return f.window->actionLogWindow();
             }
             f.window->showWebBox(u"News"_s);
             return f.window->mdiArea()->subWindowList().value(0);

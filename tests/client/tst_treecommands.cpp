@@ -1,12 +1,10 @@
 // The tree's commands offscreen on real files and settings, with a (test-played)
 // server on the link: new folder, rename, delete, reset, drag and drop.
-#include "support/fakelinkserver.h"
 #include "support/testhome.h"
 #include "support/urlentries.h"
 
-#include "clienthome.h"
+#include "startedclient.h"
 
-#include "client/app/main/mainwindow.h"
 #include "client/app/main/nameinputdialog.h"
 #include "client/app/main/treecommands.h"
 #include "client/app/main/urltree.h"
@@ -28,10 +26,9 @@ namespace {
 
 // Lists "Prices", "PricesOld" and "All" in folders, each with a list file, a WebBox with
 // one stored page and a stored copy; a schedule and report list naming them.
-struct Fixture
+struct Fixture : pwtest::StartedClient
 {
     Fixture()
-        : client(server.port())
     {
         const QStringList lists = {u"Prices"_s, u"PricesOld"_s, u"All"_s, u"Weather"_s};
         client.addLists(lists);
@@ -56,9 +53,7 @@ struct Fixture
                                                  {u"3/8/1999 9:30 PM"_s, u"All"_s, u"*"_s}});
             pw::settings::writeList(*store, u"Reports"_s, {u"Prices"_s, u"All WebBoxes"_s, u"PricesOld"_s});
         }
-        window = std::make_unique<pw::client::MainWindow>();
-        if (!window->startUp())
-            qFatal("the client did not start");
+        start();
         QTRY_VERIFY(server.hasClient());
         Prompt::clearShown();
     }
@@ -92,10 +87,6 @@ struct Fixture
         return pw::settings::readList(*store, u"Reports"_s);
     }
     QByteArray index() const { return pwtest::readAll(pw::paths::treeIndexFile()); }
-
-    pwtest::FakeLinkServer server;
-    pwtest::ClientHome client;
-    std::unique_ptr<pw::client::MainWindow> window;
 };
 
 } // namespace
@@ -176,8 +167,8 @@ private Q_SLOTS:
         QCOMPARE(box.size(), 1);
         QCOMPARE(box.first().fileLocation, data + u"Costs/a.example_@1.htm"_s);
         QVERIFY(QFileInfo::exists(box.first().fileLocation));
-        QCOMPARE(f.window->listNames(), (QStringList{u"Costs"_s, u"PricesOld"_s, u"All"_s, u"Weather"_s}));
-        QCOMPARE(pw::loadWebBoxesList(*pw::paths::openSettings(), data).names, f.window->listNames());
+        QCOMPARE(f.window->catalog().names(), (QStringList{u"Costs"_s, u"PricesOld"_s, u"All"_s, u"Weather"_s}));
+        QCOMPARE(pw::loadWebBoxesList(*pw::paths::openSettings(), data).names, f.window->catalog().names());
         QVERIFY(f.index().contains("\t\tCosts\r\n\t\tPricesOld\r\n"));
         QCOMPARE(f.scheduleTargets(), (QStringList{u"Costs"_s, u"Costs 30 Minute Interval"_s, u"PricesOld"_s,
                                                    u"All WebBoxes"_s, u"All WebBoxes 5 Minute Interval"_s, u"All"_s}));
@@ -235,8 +226,8 @@ private Q_SLOTS:
         const QString data = pw::paths::dataDir();
         QVERIFY(!QFileInfo::exists(data + u"Prices"_s));
         QVERIFY(!QFileInfo::exists(data + u"PricesOld"_s));
-        QCOMPARE(f.window->listNames(), (QStringList{u"All"_s, u"Weather"_s}));
-        QCOMPARE(pw::loadWebBoxesList(*pw::paths::openSettings(), data).names, f.window->listNames());
+        QCOMPARE(f.window->catalog().names(), (QStringList{u"All"_s, u"Weather"_s}));
+        QCOMPARE(pw::loadWebBoxesList(*pw::paths::openSettings(), data).names, f.window->catalog().names());
         QCOMPARE(f.index(), QByteArray("Pagewarden\r\n\tAll\r\n\tSky\r\n\t\tWeather\r\n"));
         QTRY_COMPARE(f.server.received, (QList<QByteArray>{"REFRESHSETUP", "REFRESHSETUP", "REFRESHLIST"}));
         QCOMPARE(f.scheduleTargets(), (QStringList{u"All WebBoxes"_s, u"All WebBoxes 5 Minute Interval"_s, u"All"_s}));

@@ -1,14 +1,12 @@
 // The URL library files, the URL Library wizard, the Quick Start and the Getting Started
 // window, on a library folder written by each test.
-#include "support/fakelinkserver.h"
 
-#include "clienthome.h"
+#include "startedclient.h"
 
-#include "client/app/wizards/gettingstarteddialog.h"
-#include "client/app/main/mainwindow.h"
-#include "client/app/wizards/quickstartdialog.h"
 #include "client/app/editor/urllisteditor.h"
 #include "client/app/main/urltree.h"
+#include "client/app/wizards/gettingstarteddialog.h"
+#include "client/app/wizards/quickstartdialog.h"
 #include "client/app/wizards/urllibrarywizard.h"
 #include "client/core/newentry.h"
 #include "client/core/quickstartname.h"
@@ -43,18 +41,15 @@ QByteArray libraryFile(const QByteArray &name, int count, const QList<QByteArray
     return out;
 }
 
-struct Fixture
+struct Fixture : pwtest::StartedClient
 {
     explicit Fixture(const QStringList &lists = {}, const QByteArray &index = {})
-        : client(server.port())
     {
         if (!lists.isEmpty())
             client.addLists(lists);
         if (!index.isEmpty())
             client.writeIndex(index);
-        window = std::make_unique<pw::client::MainWindow>();
-        if (!window->startUp())
-            qFatal("the client did not start");
+        start();
     }
     void writeLibrary(const QString &file, const QByteArray &content) const
     {
@@ -65,10 +60,6 @@ struct Fixture
         const auto found = window->tree()->findItems(text, Qt::MatchFixedString | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.first();
     }
-
-    pwtest::FakeLinkServer server;
-    pwtest::ClientHome client;
-    std::unique_ptr<pw::client::MainWindow> window;
 };
 
 } // namespace
@@ -172,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(Prompt::shown(), QStringList{u"URL Data Directory could not be found. Please re-install."_s});
         QVERIFY(!editor->findChild<pw::client::UrlLibraryWizard *>());
         Prompt::clearShown();
-        auto *start = new pw::client::GettingStartedDialog(*f.window);
+        auto *start = new pw::client::GettingStartedDialog(f.window->listContext(), f.window.get());
         start->openQuickStart();
         QCOMPARE(Prompt::shown(),
                  QStringList{u"Pagewarden could not find the URL Library directory. Please re-install."_s});
@@ -201,7 +192,7 @@ private Q_SLOTS:
         f.writeLibrary(u"2.dta"_s, libraryFile("Space/Weather", 1, {"https://t0.example/"}));
         f.writeLibrary(u"3.dta"_s, libraryFile("&News", 1, {"https://n0.example/"}));
 
-        auto *start = new pw::client::GettingStartedDialog(*f.window);
+        auto *start = new pw::client::GettingStartedDialog(f.window->listContext(), f.window.get());
         start->open();
         start->openQuickStart();
         auto *quick = start->findChild<pw::client::QuickStartDialog *>();
@@ -233,7 +224,7 @@ private Q_SLOTS:
             children.append(folder->child(i)->text(0));
         QCOMPARE(children, expected);
         for (const QString &name : expected)
-            QVERIFY2(f.window->listNames().contains(name), qPrintable(name));
+            QVERIFY2(f.window->catalog().names().contains(name), qPrintable(name));
         const pw::UrlListRead read =
             pw::readUrlList(pw::paths::urlListFile(pw::paths::dataDir(), expected.first()), pw::ReaderSide::Client);
         QCOMPARE(read.entries.size(), 2);
@@ -249,14 +240,14 @@ private Q_SLOTS:
         f.writeLibrary(u"2.dta"_s, libraryFile("Fine", 1, {"https://f.example/"}));
         // A file where the list's folder would go.
         f.client.home.writeFile(u"home/webdata/Blocked"_s, "in the way");
-        auto *start = new pw::client::GettingStartedDialog(*f.window);
+        auto *start = new pw::client::GettingStartedDialog(f.window->listContext(), f.window.get());
         start->openQuickStart();
         auto *quick = start->findChild<pw::client::QuickStartDialog *>();
         quick->selectAll();
         quick->addChosenPages();
         QCOMPARE(Prompt::shown(), QStringList{u"1 URL List has been successfully created."_s});
-        QVERIFY(f.window->listNames().contains(u"Fine"_s));
-        QVERIFY(!f.window->listNames().contains(u"Blocked"_s));
+        QVERIFY(f.window->catalog().names().contains(u"Fine"_s));
+        QVERIFY(!f.window->catalog().names().contains(u"Blocked"_s));
         start->reject();
     }
 

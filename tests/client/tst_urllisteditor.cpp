@@ -1,15 +1,13 @@
 // The URL List editor, the URL entry dialog and the name prompt offscreen, on real
 // files, with a (test-played) server on the link.
-#include "support/fakelinkserver.h"
 #include "support/httpserver.h"
 #include "support/testhome.h"
 #include "support/urlentries.h"
 
-#include "clienthome.h"
+#include "startedclient.h"
 
 #include "client/app/editor/framechooser.h"
 #include "client/app/editor/listnameprompt.h"
-#include "client/app/main/mainwindow.h"
 #include "client/app/editor/urlentrydialog.h"
 #include "client/app/editor/urllisteditor.h"
 #include "client/app/main/urltree.h"
@@ -41,16 +39,13 @@ using pw::gui::Prompt;
 namespace {
 
 // The client started against a test-played server, with some URL Lists.
-struct Fixture
+struct Fixture : pwtest::StartedClient
 {
     Fixture()
-        : client(server.port())
     {
         client.addLists({u"Prices"_s});
         client.writeIndex("Pagewarden\r\n\tFolder\r\n\tPrices\r\n");
-        window = std::make_unique<pw::client::MainWindow>();
-        if (!window->startUp())
-            qFatal("the client did not start");
+        start();
     }
     ~Fixture()
     {
@@ -59,10 +54,6 @@ struct Fixture
             editor->close();
         }
     }
-
-    pwtest::FakeLinkServer server;
-    pwtest::ClientHome client;
-    std::unique_ptr<pw::client::MainWindow> window;
 };
 
 // Answers the name prompt whenever it shows: a name, or nothing for Cancel.
@@ -349,7 +340,7 @@ private Q_SLOTS:
         const pw::UrlListRead read =
             pw::readUrlList(pw::paths::urlListFile(pw::paths::dataDir(), saved), pw::ReaderSide::Server);
         QCOMPARE(read.entries, editor->entries());
-        QVERIFY(f.window->listNames().contains(saved));
+        QVERIFY(f.window->catalog().names().contains(saved));
         QCOMPARE(pw::loadWebBoxesList(*pw::paths::openSettings(), pw::paths::dataDir()).names,
                  (QStringList{u"Prices"_s, saved}));
         QTRY_COMPARE(f.server.received, QList<QByteArray>{"REFRESHLIST"});

@@ -1,13 +1,11 @@
 // WebBox windows and the graphic-free browser offscreen, over real WebBox files and
 // stored pages, with a (test-played) server on the link.
-#include "support/fakelinkserver.h"
 #include "support/testhome.h"
 
-#include "clienthome.h"
+#include "startedclient.h"
 
 #include "client/app/common/htmlview.h"
 #include "client/app/webbox/informationwindow.h"
-#include "client/app/main/mainwindow.h"
 #include "client/app/webbox/pageviewer.h"
 #include "client/app/webbox/webboxwindow.h"
 #include "client/app/webbox/webboxwindows.h"
@@ -31,10 +29,9 @@ using pw::gui::Prompt;
 namespace {
 
 // A WebBox "News" whose rows have stored pages on disk.
-struct Fixture
+struct Fixture : pwtest::StartedClient
 {
     Fixture()
-        : client(server.port())
     {
         client.addLists({u"News"_s});
         client.writeIndex("Pagewarden\r\n\tNews\r\n");
@@ -61,9 +58,7 @@ struct Fixture
     pw::client::WebBoxWindow *open()
     {
         if (!window) {
-            window = std::make_unique<pw::client::MainWindow>();
-            if (!window->startUp())
-                qFatal("the client did not start");
+            start();
             window->show();
         }
         const int slot = window->showWebBox(u"News"_s);
@@ -84,9 +79,6 @@ struct Fixture
     }
 
     int pages = 0;
-    pwtest::FakeLinkServer server;
-    pwtest::ClientHome client;
-    std::unique_ptr<pw::client::MainWindow> window;
 };
 
 } // namespace
@@ -283,10 +275,10 @@ private Q_SLOTS:
         // Links go to the system's browser, resolved against where the page came from.
         pw::gui::UrlOpener::setRecording(true);
         pw::gui::UrlOpener::clearOpened();
-        viewer->HTMLViewer1HotSpotCovered(u"../../x.htm"_s);
+        viewer->showLinkTarget(u"../../x.htm"_s);
         QCOMPARE(viewer->statusText(), u"http://h.example/a/x.htm"_s);
-        viewer->HTMLViewer1HotSpotClick(u"../../x.htm"_s);
-        viewer->HTMLViewer1HotSpotClick(u"mailto:a@b"_s);
+        viewer->openLink(u"../../x.htm"_s);
+        viewer->openLink(u"mailto:a@b"_s);
         viewer->openInNewViewer();
         pw::gui::UrlOpener::setRecording(false);
         QCOMPARE(pw::gui::UrlOpener::opened(),
@@ -359,7 +351,7 @@ private Q_SLOTS:
         pw::gui::UrlOpener::setFailing(true);
         pw::gui::Printing::setNoPrinter(true);
         if (command == u"link"_s)
-            viewer->HTMLViewer1HotSpotClick(u"x.htm"_s);
+            viewer->openLink(u"x.htm"_s);
         else if (command == u"webbtn"_s)
             f.window->findChild<QAction *>(command)->trigger();
         else
@@ -395,11 +387,11 @@ private Q_SLOTS:
     {
         const QFontMetrics metrics(QApplication::font());
         const QString longText = QString(400, u'w');
-        const QString fitted = pw::client::SlotTextMaker(longText, metrics);
+        const QString fitted = pw::client::fitText(longText, metrics);
         QVERIFY(fitted.endsWith(u"..."_s));
         QVERIFY(metrics.horizontalAdvance(fitted.chopped(3)) <= 267);
         QVERIFY(metrics.horizontalAdvance(fitted.chopped(3) + u'w') > 267);
-        QCOMPARE(pw::client::SlotTextMaker(u"short"_s, metrics), u"short"_s);
+        QCOMPARE(pw::client::fitText(u"short"_s, metrics), u"short"_s);
     }
 };
 

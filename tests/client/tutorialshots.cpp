@@ -6,13 +6,13 @@
 
 #include "clienthome.h"
 
+#include "client/app/editor/urllisteditor.h"
+#include "client/app/main/mainwindow.h"
+#include "client/app/main/urltree.h"
+#include "client/app/setup/setupdialog.h"
 #include "client/app/wizards/bookmarkimportwizard.h"
 #include "client/app/wizards/gettingstarteddialog.h"
-#include "client/app/main/mainwindow.h"
 #include "client/app/wizards/linkwizard.h"
-#include "client/app/setup/setupdialog.h"
-#include "client/app/editor/urllisteditor.h"
-#include "client/app/main/urltree.h"
 #include "client/app/wizards/urllibrarywizard.h"
 #include "client/core/newentry.h"
 
@@ -67,7 +67,7 @@ int main(int argc, char *argv[])
     window.tree()->expandAll();
     bool ok = save(&window, out + u"main.png"_s);
 
-    auto *start = new pw::client::GettingStartedDialog(window);
+    auto *start = new pw::client::GettingStartedDialog(window.listContext(), &window);
     start->show();
     ok = save(start, out + u"gettingstarted.png"_s) && ok;
     start->reject();
@@ -107,8 +107,8 @@ int main(int argc, char *argv[])
     editor->setModified(false);
     editor->close();
 
-    window.setupForm()->showSetup();
-    ok = save(window.setupForm(), out + u"setup.png"_s) && ok;
-    window.setupForm()->hide();
+    window.setupDialog()->showSetup();
+    ok = save(window.setupDialog(), out + u"setup.png"_s) && ok;
+    window.setupDialog()->hide();
     return ok ? 0 : 1;
 }

@@ -225,7 +225,7 @@ private Q_SLOTS:
         QCOMPARE(isBlockTag(tag), block);
     }
 
-    void splitblocks_data()
+    void splitBlocks_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<Lines>("oldSide");
@@ -257,7 +257,7 @@ private Q_SLOTS:
         QCOMPARE(reference::splitBlocks(text, true), newSide);
     }
 
-    void markchanges_data()
+    void markChanges_data()
     {
         QTest::addColumn<Lines>("oldBlocks");
         QTest::addColumn<Lines>("newBlocks");
@@ -354,7 +354,7 @@ private Q_SLOTS:
                  QByteArray(" <html><body> <p>Hello </body></html> </eof></eof> "));
     }
 
-    void wrapchangesEdges_data()
+    void wrapChangesEdges_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("flags");
@@ -373,7 +373,7 @@ private Q_SLOTS:
         QTest::newRow("li inside a merged run")
             << QByteArray("<p>A<li>B<p>C<p>D") << QByteArray("011100") << QByteArray("<p>[A<li>B<p>C]<p>D");
     }
-    void wrapchangesEdges()
+    void wrapChangesEdges()
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, flags);
@@ -382,7 +382,7 @@ private Q_SLOTS:
         QCOMPARE(shown(reference::wrapChanges(text, flags, kColour)), framed);
     }
 
-    void keywordlist_data()
+    void keywordList_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<Lines>("keywords");
@@ -405,7 +405,7 @@ private Q_SLOTS:
         QCOMPARE(pw::server::keywordList(text), keywords);
     }
 
-    void markkeywords_data()
+    void markKeywords_data()
     {
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QByteArray>("keywords");

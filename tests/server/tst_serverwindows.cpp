@@ -153,7 +153,7 @@ private Q_SLOTS:
         WindowFixture f;
         f.window->showQueue();
         QCOMPARE(pw::gui::Prompt::shown(), QStringList{u"There are no items in the Queue to display."_s});
-        QVERIFY(!f.window->queueForm()->isVisible());
+        QVERIFY(!f.window->queueWindow()->isVisible());
     }
 
     void queueOfThreeUrls()
@@ -162,16 +162,16 @@ private Q_SLOTS:
         f.core->engine().queueList(u"News"_s);
         QTRY_COMPARE(f.http.requests().size(), 1);
         f.window->showQueue();
-        QVERIFY(f.window->queueForm()->isVisible());
-        auto *list = f.window->queueForm()->findChild<QTreeWidget *>(u"queuelist"_s);
+        QVERIFY(f.window->queueWindow()->isVisible());
+        auto *list = f.window->queueWindow()->findChild<QTreeWidget *>(u"queuelist"_s);
         QCOMPARE(list->topLevelItemCount(), 3);
         for (int i = 0; i < 3; ++i) {
             QCOMPARE(list->topLevelItem(i)->text(0), u"News"_s);
             QCOMPARE(list->topLevelItem(i)->text(1), f.http.url(u"/p%1"_s.arg(i + 1)));
             QCOMPARE(list->topLevelItem(i)->text(2), u"Page %1"_s.arg(i + 1));
         }
-        QVERIFY(f.window->queueForm()->findChild<QLabel *>(u"timequeue"_s)->text() != u"Idle"_s);
-        f.window->queueForm()->close();
+        QVERIFY(f.window->queueWindow()->findChild<QLabel *>(u"timequeue"_s)->text() != u"Idle"_s);
+        f.window->queueWindow()->close();
     }
 
     void abortWithoutARun()

@@ -28,7 +28,7 @@ private Q_SLOTS:
     void init() { m_home = std::make_unique<pwtest::TestHome>(); }
     void cleanup() { m_home.reset(); }
 
-    void writelinesThenReadlines()
+    void writeLinesThenReadLines()
     {
         const QString path = m_home->path(u"page"_s);
         const QList<QByteArray> lines{"<html>", "", "caf\xc3\xa9 \xff\xfe", "</html>"};
@@ -40,13 +40,13 @@ private Q_SLOTS:
         QVERIFY(QDir(m_home->path()).entryList(QDir::Files | QDir::Hidden).size() == 1); // no temporary left
     }
 
-    void readlinesAcceptsEveryLineEnd()
+    void readLinesAcceptsEveryLineEnd()
     {
         const QString path = m_home->writeFile(u"mixed"_s, "a\r\nb\nc\rd");
         QCOMPARE(pw::readLines(path), (QList<QByteArray>{"a", "b", "c", "d"}));
     }
 
-    void readlinesOfAMissingFileIsEmpty()
+    void readLinesOfAMissingFileIsEmpty()
     {
         bool ok = false;
         QVERIFY(pw::readLines(m_home->path(u"none"_s), &ok).isEmpty());
@@ -275,7 +275,7 @@ private Q_SLOTS:
 
     // A new file never replaces one: the same name again gets "_2", "_3", also when many
     // writers ask for it at once.
-    void writelinesNewNeverReplaces()
+    void writeLinesNewNeverReplaces()
     {
         const QString path = m_home->path(u"page"_s);
         QCOMPARE(pw::writeLinesNew(path, {"first"}), path);

@@ -153,10 +153,14 @@ private Q_SLOTS:
         setDefaults({{name, stored}});
         const pw::Settings s = load();
         const QHash<QString, bool> flags{
-            {u"DUN"_s, s.dialUpEnabled},         {u"System Tray"_s, s.showTrayIcon},
-            {u"TrayClose"_s, s.minimizeToTray}, {u"Reporting"_s, s.reportsEnabled},
-            {u"Hints"_s, s.hints},           {u"NewRetrieve"_s, s.retrieveNewPages},
-            {u"DispDate"_s, s.printDate},     {u"DispName"_s, s.printListName},
+            {u"DUN"_s, s.dialUpEnabled},
+            {u"System Tray"_s, s.showTrayIcon},
+            {u"TrayClose"_s, s.minimizeToTray},
+            {u"Reporting"_s, s.reportsEnabled},
+            {u"Hints"_s, s.hints},
+            {u"NewRetrieve"_s, s.retrieveNewPages},
+            {u"DispDate"_s, s.printDate},
+            {u"DispName"_s, s.printListName},
         };
         QCOMPARE(flags.value(name), on);
     }

@@ -21,7 +21,7 @@ QString preformattedStyleSheet()
 HtmlView::HtmlView(QWidget *parent)
     : QTextBrowser(parent)
 {
-    setObjectName(QStringLiteral("HTMLViewer1"));
+    setObjectName(QStringLiteral("htmlview"));
     setOpenLinks(false);
     setOpenExternalLinks(false);
     setFrameShape(QFrame::StyledPanel);

@@ -8,7 +8,7 @@ namespace pw::client {
 // pitch face it has (the desktop's fixed font), never in the page's proportional face.
 QString preformattedStyleSheet();
 
-// `HTMLViewer1`: shows one stored page and nothing else. It loads no resource at all
+// Shows one stored page and nothing else. It loads no resource at all
 // (images, style sheets, other files), never follows a link itself, and reports the raw
 // link text of a click and of the link under the pointer.
 class HtmlView final : public QTextBrowser

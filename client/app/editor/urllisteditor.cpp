@@ -1,13 +1,16 @@
 #include "urllisteditor.h"
 
-#include "client/app/wizards/bookmarkimportwizard.h"
 #include "client/app/common/browseropen.h"
-#include "client/app/editor/listnameprompt.h"
-#include "client/app/main/mainwindow.h"
-#include "client/app/wizards/linkwizard.h"
-#include "client/app/editor/urlentrydialog.h"
-#include "client/app/wizards/urllibrarywizard.h"
 #include "client/app/common/windowstate.h"
+#include "client/app/editor/listnameprompt.h"
+#include "client/app/editor/urlentrydialog.h"
+#include "client/app/main/urltree.h"
+#include "client/app/wizards/bookmarkimportwizard.h"
+#include "client/app/wizards/linkwizard.h"
+#include "client/app/wizards/urllibrarywizard.h"
+#include "client/core/clientsettings.h"
+#include "client/core/listcatalog.h"
+#include "client/core/pagefetch.h"
 
 #include "client/core/listnamecheck.h"
 #include "gui/helpwindow.h"
@@ -62,9 +65,9 @@ void normalCursor()
 
 } // namespace
 
-UrlListEditor::UrlListEditor(MainWindow &main)
-    : QMainWindow(&main, Qt::Window)
-    , m_main(main)
+UrlListEditor::UrlListEditor(const ListContext &context)
+    : QMainWindow(context.window, Qt::Window)
+    , m_context(context)
 {
     setObjectName(u"urladdform"_s);
     setWindowTitle(u"Add/Edit URL List"_s);
@@ -118,7 +121,8 @@ void UrlListEditor::createToolBars()
     m_topBar = addToolBar(u"Edit"_s);
     m_topBar->setObjectName(u"topbar"_s);
     m_topBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_topBar->addAction(style->standardIcon(QStyle::SP_FileDialogNewFolder), u"Add URL"_s, this, &UrlListEditor::addUrl);
+    m_topBar->addAction(style->standardIcon(QStyle::SP_FileDialogNewFolder), u"Add URL"_s, this,
+                        &UrlListEditor::addUrl);
     m_topBar->addAction(style->standardIcon(QStyle::SP_FileDialogContentsView), u"Edit URL"_s, this,
                         &UrlListEditor::editUrl);
     m_topBar->addAction(style->standardIcon(QStyle::SP_TrashIcon), u"Delete URL"_s, this, &UrlListEditor::deleteUrl);
@@ -236,8 +240,8 @@ bool UrlListEditor::saveListChecked()
         }
         // Only the first answer is trimmed; a repeated prompt takes the name as typed.
         QString name = prompt.name().trimmed();
-        for (QString error = listNameError(name, m_main.nodeTexts()); !error.isEmpty();
-             error = listNameError(name, m_main.nodeTexts())) {
+        for (QString error = listNameError(name, m_context.tree.nodeTexts()); !error.isEmpty();
+             error = listNameError(name, m_context.tree.nodeTexts())) {
             gui::Prompt::error(this, error);
             if (prompt.exec() != QDialog::Accepted) {
                 setToolBarsEnabled(true);
@@ -264,11 +268,12 @@ bool UrlListEditor::saveListChecked()
         return false;
     }
 
-    if (!containsListName(m_main.listNames(), m_listName))
-        m_main.listNames().append(m_listName);
-    m_main.saveTree();
-    if (newlyNamed || (m_quiet && !m_keepTreeNode))
-        m_main.addUrlListNode(m_listName);
+    m_context.catalog.add(m_listName);
+    m_context.catalog.save();
+    if (newlyNamed || (m_quiet && !m_keepTreeNode)) {
+        m_context.tree.addUrlListNode(m_listName);
+        m_context.catalog.writeIndex(m_context.tree.treeItems());
+    }
 
     m_modified = false;
     setWindowTitle(u"Edit URL List: ["_s + m_listName + u"]"_s);
@@ -305,7 +310,7 @@ void UrlListEditor::editUrl()
 
 void UrlListEditor::openEntryDialog(int row)
 {
-    auto *dialog = new UrlEntryDialog(m_main.clientSettings().settings(), &m_main.pageFetch(), this);
+    auto *dialog = new UrlEntryDialog(m_context.settings.settings(), &m_context.fetch, this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->EntryIndex = row;
     QTreeWidgetItem *item = row >= 0 ? m_table->topLevelItem(row) : nullptr;
@@ -501,26 +506,26 @@ void UrlListEditor::closeEvent(QCloseEvent *event)
     // A batch editor never shown has no place of its own to keep.
     if (isVisible())
         saveWindowGeometry(this, kGeometryKey);
-    m_main.editorClosed(this);
+    Q_EMIT closed(this);
 }
 
 // --- Import wizards --------------------------------------------------------------------
 
 void UrlListEditor::openBookmarks()
 {
-    auto *wizard = new BookmarkImportWizard(*this, m_main.clientSettings().settings());
+    auto *wizard = new BookmarkImportWizard(*this, m_context.settings.settings());
     wizard->open();
 }
 
 void UrlListEditor::openLinkWizard()
 {
-    auto *wizard = new LinkWizard(*this, m_main.pageFetch(), m_main.clientSettings().settings());
+    auto *wizard = new LinkWizard(*this, m_context.fetch, m_context.settings.settings());
     wizard->open();
 }
 
 void UrlListEditor::openUrlLibrary()
 {
-    auto *wizard = new UrlLibraryWizard(*this, m_main.clientSettings().settings());
+    auto *wizard = new UrlLibraryWizard(*this, m_context.settings.settings());
     if (!wizard->readLibrary()) {
         delete wizard;
         return;

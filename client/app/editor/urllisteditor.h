@@ -1,5 +1,6 @@
 #pragma once
 
+#include "client/app/common/listcontext.h"
 #include "client/core/updatetargets.h"
 #include "store/urllist.h"
 
@@ -12,8 +13,6 @@ class QTreeWidgetItem;
 
 namespace pw::client {
 
-class MainWindow;
-
 // The entries of one URL List as a table with the commands on them. The
 // list is edited in memory and written back whole on Save. While it shows, the main
 // window waits behind it and hands it the server's edit updates.
@@ -22,7 +21,7 @@ class UrlListEditor final : public QMainWindow, public EditUpdateTarget
     Q_OBJECT
 
 public:
-    explicit UrlListEditor(MainWindow &main);
+    explicit UrlListEditor(const ListContext &context);
     ~UrlListEditor() override;
 
     // The list's name; empty for a new list not yet saved.
@@ -71,6 +70,9 @@ public:
 
     bool processEditUpdate(const link::EditUpdate &update) override;
 
+Q_SIGNALS:
+    void closed(UrlListEditor *editor);
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 
@@ -84,7 +86,7 @@ private:
     void sortRows(const std::function<bool(const UrlEntry &, const UrlEntry &)> &less);
     QList<QTreeWidgetItem *> selectedRows() const;
 
-    MainWindow &m_main;
+    ListContext m_context;
     QTreeWidget *m_table = nullptr;
     QToolBar *m_topBar = nullptr;
     QToolBar *m_bottomBar = nullptr;

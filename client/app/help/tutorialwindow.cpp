@@ -1,7 +1,7 @@
 #include "tutorialwindow.h"
 
-#include "client/app/help/tutorialbrowser.h"
 #include "client/app/common/windowstate.h"
+#include "client/app/help/tutorialbrowser.h"
 
 #include "gui/prompt.h"
 #include "gui/urlopener.h"

@@ -1,21 +1,21 @@
 #include "mainwindow.h"
 
-#include "client/app/help/aboutdialog.h"
-#include "client/app/reports/actionlogwindow.h"
 #include "client/app/common/browseropen.h"
-#include "client/app/wizards/gettingstarteddialog.h"
-#include "client/app/reports/reportswindow.h"
-#include "client/app/setup/setupdialog.h"
+#include "client/app/common/windowstate.h"
+#include "client/app/editor/urllisteditor.h"
+#include "client/app/help/aboutdialog.h"
+#include "client/app/help/tutorialwindow.h"
 #include "client/app/main/shortcuttabs.h"
 #include "client/app/main/toolbaricons.h"
 #include "client/app/main/treecommands.h"
-#include "client/app/help/tutorialwindow.h"
-#include "client/app/editor/urllisteditor.h"
 #include "client/app/main/urltree.h"
+#include "client/app/reports/actionlogwindow.h"
+#include "client/app/reports/reportswindow.h"
+#include "client/app/setup/setupdialog.h"
 #include "client/app/webbox/pageviewer.h"
 #include "client/app/webbox/webboxwindow.h"
 #include "client/app/webbox/webboxwindows.h"
-#include "client/app/common/windowstate.h"
+#include "client/app/wizards/gettingstarteddialog.h"
 
 #include "client/core/clientmessages.h"
 #include "gui/helpwindow.h"
@@ -71,6 +71,7 @@ protected:
 
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
+    , m_catalog([this](const QString &line) { notifyServer(line); })
     , m_link(paths::linkPort())
 {
     setObjectName(u"main"_s);
@@ -90,7 +91,8 @@ MainWindow::MainWindow(QWidget *parent)
     m_hintFilter = filter;
 
     m_treeCommands = new TreeCommands(*this);
-    m_webBoxes = new WebBoxWindows(*this);
+    m_webBoxes = new WebBoxWindows(m_catalog, m_mdi);
+    connect(&m_catalog, &ListCatalog::changed, this, &MainWindow::rebuildWebBoxesMenu);
     m_inboxTarget = m_webBoxes;
     connect(this, &MainWindow::webBoxRequested, this, [this](const QString &name) { showWebBox(name); });
     createActions();
@@ -102,7 +104,7 @@ MainWindow::MainWindow(QWidget *parent)
     createSetupWindows();
     createWizardWindows();
 
-    connect(&m_link, &ServerLink::lineReceived, &m_dispatcher, &LinkDispatcher::IPPort1DataIn);
+    connect(&m_link, &ServerLink::lineReceived, &m_dispatcher, &LinkDispatcher::handleLine);
     connect(&m_link, &ServerLink::linkError, this, &MainWindow::setIdle);
     connect(&m_dispatcher, &LinkDispatcher::transferActiveChanged, this, &MainWindow::setTransferActive);
     connect(&m_dispatcher, &LinkDispatcher::abortingChanged, this, &MainWindow::setAborting);
@@ -140,7 +142,7 @@ void MainWindow::createActions()
 void MainWindow::createTreeWindow()
 {
     m_tree = new UrlTree;
-    m_tree->setListNames(&m_listNames);
+    m_tree->setListNames(&m_catalog.names());
     connect(m_tree, &UrlTree::nodePressed, this, [this](QTreeWidgetItem *node) { onNodePressed(node); });
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, [this] {
         // The root's text is refused here; Open refuses nothing but an empty name.
@@ -453,21 +455,13 @@ bool MainWindow::startUp()
 bool MainWindow::loadTree(bool reload)
 {
     if (reload) {
-        m_listNames.clear();
         m_tree->clear();
-        auto store = paths::openSettings();
-        const QString dataDir = paths::dataDir();
-        const WebBoxesList lists = loadWebBoxesList(*store, dataDir);
         // A damaged count loads no tree either; nothing is written, so the file stays.
-        if (!lists.countValid) {
-            rebuildWebBoxesMenu();
+        if (!m_catalog.load())
             return true;
-        }
-        m_listNames = lists.names;
-        QDir().mkdir(dataDir);
-        const QString indexFile = paths::treeIndexFile();
-        if (QFileInfo::exists(indexFile)) {
-            const TreeRead read = readTreeIndex(indexFile);
+        QDir().mkdir(paths::dataDir());
+        if (QFileInfo::exists(paths::treeIndexFile())) {
+            const TreeRead read = m_catalog.readIndex();
             if (!read.ok) {
                 qWarning("pagewarden: %s", qPrintable(read.error));
                 return false;
@@ -487,18 +481,17 @@ bool MainWindow::loadTree(bool reload)
 
 bool MainWindow::saveTreeIndex()
 {
-    QString error;
-    if (writeTreeIndex(paths::treeIndexFile(), m_tree->treeItems(), &error))
-        return true;
-    qWarning("pagewarden: the tree index cannot be written: %s", qPrintable(error));
-    return false;
+    return m_catalog.writeIndex(m_tree->treeItems());
 }
 
 void MainWindow::saveTree()
 {
-    auto store = paths::openSettings();
-    saveWebBoxesList(*store, m_listNames);
-    notifyServer(QString::fromLatin1(link::kRefreshList));
+    m_catalog.save();
+}
+
+ListContext MainWindow::listContext()
+{
+    return {this, m_settings, m_fetch, m_catalog, *m_tree, [this] { loadTree(true); }};
 }
 
 void MainWindow::rebuildWebBoxesMenu()
@@ -687,13 +680,14 @@ UrlListEditor *MainWindow::openListEditor(const QString &name)
         m_editor->activateWindow();
         return m_editor;
     }
-    m_editor = new UrlListEditor(*this);
+    m_editor = new UrlListEditor(listContext());
+    connect(m_editor, &UrlListEditor::closed, this, &MainWindow::editorClosed);
     m_editorOpen = true;
     m_editTarget = m_editor;
     if (name.isEmpty())
         m_editor->showNewList();
     else
-        m_editor->showList(storedListName(m_listNames, name));
+        m_editor->showList(m_catalog.storedName(name));
     return m_editor;
 }
 
@@ -724,33 +718,6 @@ void MainWindow::editorClosed(UrlListEditor *editor)
     }
 }
 
-QStringList MainWindow::nodeTexts() const
-{
-    QList<TreeItem> items = m_tree->treeItems();
-    if (!items.isEmpty())
-        items.removeFirst(); // the root
-    QStringList texts;
-    for (const TreeItem &item : std::as_const(items))
-        texts.append(item.text);
-    return texts;
-}
-
-void MainWindow::addUrlListNode(const QString &name)
-{
-    QTreeWidgetItem *root = m_tree->root();
-    if (!root)
-        root = m_tree->addRoot();
-    QTreeWidgetItem *parent = m_tree->currentItem();
-    if (!parent || m_tree->isUrlList(parent))
-        parent = root;
-    auto *node = new QTreeWidgetItem(parent);
-    node->setText(0, name);
-    node->setIcon(0, UrlTree::imageIcon(UrlTree::UrlListImage));
-    parent->setExpanded(true);
-    saveTreeIndex();
-    rebuildWebBoxesMenu();
-}
-
 void MainWindow::recordOpenWindows()
 {
     QList<QByteArray> captions;
@@ -772,12 +739,8 @@ void MainWindow::restoreFromMinimized()
 void MainWindow::showWebBoxOnRequest(const QString &name)
 {
     restoreFromMinimized();
-    for (const QString &known : std::as_const(m_listNames)) {
-        if (known.compare(name, Qt::CaseInsensitive) == 0) {
-            m_webBoxes->showWebBox(known);
-            return;
-        }
-    }
+    if (m_catalog.contains(name))
+        m_webBoxes->showWebBox(m_catalog.storedName(name));
 }
 
 void MainWindow::showEvent(QShowEvent *event)
@@ -816,8 +779,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
     }
     saveWindowGeometry(this, u"Main"_s);
     // It goes with the main window; closed, it keeps its place for the next start.
-    if (m_tutorialForm->isVisible())
-        m_tutorialForm->close();
+    if (m_tutorialWindow->isVisible())
+        m_tutorialWindow->close();
     if (m_link.isOpen()) {
         m_link.send(QString::fromLatin1(link::kClientClose));
         m_link.disconnectFromServer();
@@ -832,13 +795,14 @@ void MainWindow::createSetupWindows()
     // The dial-up page lists the system's phone book; tests put their own in its place.
     m_settings.setPhoneBook(std::make_shared<NmDialUp>());
 
-    m_setupForm = new SetupDialog(m_settings, m_listNames, this);
-    m_reportForm = new ReportsWindow(m_settings, m_setupForm->printSetup(), this);
-    m_actionLogForm = new ActionLogWindow(this);
-    setReportTarget(m_reportForm);
+    m_setupDialog = new SetupDialog(m_settings, m_catalog.names(), this);
+    m_reportsWindow = new ReportsWindow(m_settings, m_setupDialog->printSetup(), this);
+    m_actionLogWindow = new ActionLogWindow(this);
+    setReportTarget(m_reportsWindow);
 
-    connect(m_setupForm, &SetupDialog::saved, this, [this] { notifyServer(QString::fromLatin1(link::kRefreshSetup)); });
-    connect(m_setupForm, &SetupDialog::settingsLoaded, this, &MainWindow::rebuildShortcuts);
+    connect(m_setupDialog, &SetupDialog::saved, this,
+            [this] { notifyServer(QString::fromLatin1(link::kRefreshSetup)); });
+    connect(m_setupDialog, &SetupDialog::settingsLoaded, this, &MainWindow::rebuildShortcuts);
 
     // The commands were made before their windows existed.
     const auto enable = [this](QAction *action, auto slot) {
@@ -858,8 +822,8 @@ void MainWindow::createSetupWindows()
         }
         return nullptr;
     };
-    const auto showSetup = [this] { m_setupForm->showSetup(); };
-    const auto showReports = [this] { m_reportForm->showReports(); };
+    const auto showSetup = [this] { m_setupDialog->showSetup(); };
+    const auto showReports = [this] { m_reportsWindow->showReports(); };
     enable(menuEntry(u"&Setup..."_s), showSetup);
     enable(findChild<QAction *>(u"setupbtn"_s), showSetup);
     enable(menuEntry(u"&Reports..."_s), showReports);
@@ -875,7 +839,7 @@ void MainWindow::showErrorLog()
         gui::WaitCursor wait;
         const QString remembered = m_panels[0]->text();
         m_panels[0]->setText(qs(text::kLoadingLogs));
-        loaded = m_actionLogForm->loadActionLog(&error);
+        loaded = m_actionLogWindow->loadActionLog(&error);
         m_panels[0]->setText(remembered);
     }
     if (loaded == ActionLogRows::Load::Failed) {
@@ -883,8 +847,8 @@ void MainWindow::showErrorLog()
         gui::Prompt::error(this, qs(text::kLogAccessError));
         return;
     }
-    if (m_actionLogForm->entryCount() > 0)
-        m_actionLogForm->showLog();
+    if (m_actionLogWindow->entryCount() > 0)
+        m_actionLogWindow->showLog();
     else
         gui::Prompt::information(this, qs(text::kNoLogEntries));
 }
@@ -897,14 +861,14 @@ namespace pw::client {
 
 void MainWindow::createWizardWindows()
 {
-    m_tutorialForm = new TutorialWindow(this);
+    m_tutorialWindow = new TutorialWindow(this);
 
     m_shortcutTabs = new ShortcutTabs(m_shortcutsBar);
     m_shortcutsBar->addWidget(m_shortcutTabs);
     connect(m_shortcutTabs, &ShortcutTabs::shortcutClicked, this, &MainWindow::openShortcut);
     connect(m_shortcutTabs, &ShortcutTabs::modifyRequested, this, [this] {
-        m_setupForm->showSetup();
-        m_setupForm->showPage(u"Web Shortcuts"_s);
+        m_setupDialog->showSetup();
+        m_setupDialog->showPage(u"Web Shortcuts"_s);
     });
 
     const QMenu *help = findChild<QMenu *>(u"helpmenu"_s);
@@ -928,12 +892,14 @@ void MainWindow::createWizardWindows()
 
 void MainWindow::showTutorial()
 {
-    m_tutorialForm->showTutorial();
+    m_tutorialWindow->showTutorial();
 }
 
 void MainWindow::showGettingStarted()
 {
-    auto *window = new GettingStartedDialog(*this);
+    auto *window = new GettingStartedDialog(listContext(), this);
+    connect(window, &GettingStartedDialog::tutorialRequested, this, &MainWindow::showTutorial);
+    connect(window, &GettingStartedDialog::setupRequested, m_setupDialog, &SetupDialog::showSetup);
     window->showAgain()->setChecked(m_settings.showFirst());
     window->open();
 }

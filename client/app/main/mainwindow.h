@@ -1,7 +1,9 @@
 #pragma once
 
+#include "client/app/common/listcontext.h"
 #include "client/core/clientsettings.h"
 #include "client/core/linkdispatcher.h"
+#include "client/core/listcatalog.h"
 #include "client/core/pagefetch.h"
 #include "client/core/serverlink.h"
 #include "client/core/serverstarter.h"
@@ -70,11 +72,6 @@ public:
     void editSelectedList();
     void editorClosed(UrlListEditor *editor);
     UrlListEditor *listEditor() const;
-    // The texts of every node but the root: the names a new list may not take.
-    QStringList nodeTexts() const;
-    // A new URL List's node: under the selected folder (or the root), then "index.ctl"
-    // and the menu are brought up to date.
-    void addUrlListNode(const QString &name);
     PageFetch &pageFetch() { return m_fetch; }
     TreeCommands &treeCommands() { return *m_treeCommands; }
 
@@ -90,7 +87,7 @@ public:
 
     // The captions of the open child windows into "window.lst".
     void recordOpenWindows();
-    // Window message 3024: bring this window back from minimised and to the front.
+    // Brings this window back from minimised and to the front.
     void restoreFromMinimized();
     // Asked from outside (the server's notice of new pages): to the front with the WebBox
     // of a known URL List open. An unknown name only brings the window forward.
@@ -103,7 +100,9 @@ public:
     LinkDispatcher &dispatcher() { return m_dispatcher; }
     ClientSettings &clientSettings() { return m_settings; }
     ServerStarter &serverStarter() { return m_starter; }
-    QStringList &listNames() { return m_listNames; }
+    ListCatalog &catalog() { return m_catalog; }
+    // What the list editor and the list wizards work with.
+    ListContext listContext();
     UrlTree *tree() const { return m_tree; }
     QMdiArea *mdiArea() const { return m_mdi; }
     QString panelText(int panel) const;
@@ -113,15 +112,15 @@ public:
 
     // The Setup dialog, the reports window and the log window: created with the main
     // window, shown by their commands.
-    SetupDialog *setupForm() const { return m_setupForm; }
-    ReportsWindow *reportForm() const { return m_reportForm; }
-    ActionLogWindow *actionLogForm() const { return m_actionLogForm; }
+    SetupDialog *setupDialog() const { return m_setupDialog; }
+    ReportsWindow *reportsWindow() const { return m_reportsWindow; }
+    ActionLogWindow *actionLogWindow() const { return m_actionLogWindow; }
     // "Error &Log...": loads the log into the log window and shows it.
     void showErrorLog();
 
     // The windows around the main window: the tutorial (created with it), Getting Started,
     // the About box and the Web Shortcuts strip.
-    TutorialWindow *tutorialForm() const { return m_tutorialForm; }
+    TutorialWindow *tutorialWindow() const { return m_tutorialWindow; }
     void showTutorial();
     void showGettingStarted();
     void showAbout();
@@ -172,6 +171,7 @@ private:
     void createWebBoxMenus();
 
     ClientSettings m_settings;
+    ListCatalog m_catalog;
     ServerLink m_link;
     LinkDispatcher m_dispatcher;
     ServerStarter m_starter{m_link};
@@ -207,16 +207,15 @@ private:
     // Commands whose windows are not built yet: shown, never enabled.
     QSet<QAction *> m_notBuilt;
 
-    QStringList m_listNames; // the known URL-List names
     QString m_selectedListName;
     bool m_editorOpen = false;
     bool m_shownOnce = false;
     QObject *m_hintFilter = nullptr;
 
-    SetupDialog *m_setupForm = nullptr;
-    ReportsWindow *m_reportForm = nullptr;
-    ActionLogWindow *m_actionLogForm = nullptr;
-    TutorialWindow *m_tutorialForm = nullptr;
+    SetupDialog *m_setupDialog = nullptr;
+    ReportsWindow *m_reportsWindow = nullptr;
+    ActionLogWindow *m_actionLogWindow = nullptr;
+    TutorialWindow *m_tutorialWindow = nullptr;
     ShortcutTabs *m_shortcutTabs = nullptr;
 
     InboxUpdateTarget *m_inboxTarget = nullptr;

@@ -8,7 +8,7 @@ class QMenu;
 
 namespace pw::client {
 
-// `urltab`: the Web Shortcuts strip, one tab per shortcut in list order. A press of any
+// The Web Shortcuts strip, one tab per shortcut in list order. A press of any
 // button but the right one opens that tab's address; the right one offers "&Modify...".
 class ShortcutTabs final : public QTabBar
 {

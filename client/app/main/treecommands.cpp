@@ -1,8 +1,8 @@
 #include "treecommands.h"
 
+#include "client/app/editor/urllisteditor.h"
 #include "client/app/main/mainwindow.h"
 #include "client/app/main/nameinputdialog.h"
-#include "client/app/editor/urllisteditor.h"
 #include "client/app/main/urltree.h"
 
 #include "client/core/listnamecheck.h"
@@ -73,11 +73,11 @@ void TreeCommands::newFolder()
             gui::Prompt::error(&d, invalidMessage(name));
             return false;
         }
-        QStringList taken = m_main.nodeTexts();
+        QStringList taken = m_main.tree()->nodeTexts();
         if (tree->root())
             taken.append(tree->root()->text(0));
         // A known URL-List name would turn the folder into that list.
-        if (taken.contains(name, Qt::CaseInsensitive) || containsListName(m_main.listNames(), name)) {
+        if (taken.contains(name, Qt::CaseInsensitive) || m_main.catalog().contains(name)) {
             gui::Prompt::error(&d, u"A folder or WebBox by that name already exists. Please re-enter."_s);
             return false;
         }
@@ -119,14 +119,14 @@ void TreeCommands::rename()
         d.field()->setText(name);
         if (name == oldText)
             return true;
-        QStringList others = m_main.nodeTexts();
+        QStringList others = m_main.tree()->nodeTexts();
         others.removeOne(oldText);
         if (m_main.tree()->root())
             others.append(m_main.tree()->root()->text(0));
         // Lists are told apart ignoring case; only a node's own text may change its case.
         if (others.contains(name, Qt::CaseInsensitive)
             || (isList && QString::compare(name, oldText, Qt::CaseInsensitive) != 0
-                && containsListName(m_main.listNames(), name))) {
+                && m_main.catalog().contains(name))) {
             gui::Prompt::error(&d, u"A URL List or folder by this name already exists. Please re-enter."_s);
             return false;
         }
@@ -146,7 +146,7 @@ void TreeCommands::rename()
             return true;
         }
         d.hide();
-        if (renameList(node, storedListName(m_main.listNames(), oldText), name))
+        if (renameList(node, m_main.catalog().storedName(oldText), name))
             gui::Prompt::information(&m_main, u"The URL List was renamed successfully."_s);
         return true;
     });
@@ -189,11 +189,7 @@ bool TreeCommands::renameList(QTreeWidgetItem *node, const QString &oldName, con
             }
         }
         node->setText(0, newName);
-        QStringList &names = m_main.listNames();
-        for (QString &name : names) {
-            if (QString::compare(name, oldName, Qt::CaseInsensitive) == 0)
-                name = newName;
-        }
+        m_main.catalog().rename(oldName, newName);
         m_main.saveTree();
         m_main.saveTreeIndex();
         m_main.clientSettings().renameListEntries(oldName, newName);
@@ -247,7 +243,7 @@ void TreeCommands::deleteNode(QTreeWidgetItem *node)
         QCoreApplication::processEvents();
     }
     if (m_main.tree()->isUrlList(node)) {
-        const QString name = storedListName(m_main.listNames(), node->text(0));
+        const QString name = m_main.catalog().storedName(node->text(0));
         m_main.closeWebBox(node->text(0));
         deleteListFiles(name);
     }
@@ -267,8 +263,7 @@ void TreeCommands::deleteListFiles(const QString &name)
     }
     m_main.clientSettings().removeListEntries(name);
     m_main.notifyServer(QString::fromLatin1(link::kRefreshSetup));
-    m_main.listNames().removeIf(
-        [&](const QString &known) { return QString::compare(known, name, Qt::CaseInsensitive) == 0; });
+    m_main.catalog().remove(name);
 }
 
 void TreeCommands::resetUrlList()
@@ -283,7 +278,7 @@ void TreeCommands::resetUrlList()
         gui::Prompt::error(&m_main, u"You cannot reset URL Lists while Pagewarden Server is active."_s);
         return;
     }
-    const QString name = storedListName(m_main.listNames(), node->text(0));
+    const QString name = m_main.catalog().storedName(node->text(0));
     const QString question = u"Are you sure you wish to reset \""_s + name + u"\" and all of its contents?"_s;
     if (gui::Prompt::confirm(&m_main, question, gui::Prompt::Buttons::YesNo) == gui::Prompt::Answer::No)
         return;
@@ -299,7 +294,7 @@ void TreeCommands::resetUrlList()
     if (node->parent())
         tree->setCurrentItem(node->parent());
 
-    auto *editor = new UrlListEditor(m_main);
+    auto *editor = new UrlListEditor(m_main.listContext());
     editor->setListName(name);
     editor->setQuiet(true);
     editor->setKeepTreeNode(true);

@@ -183,4 +183,30 @@ void UrlTree::mousePressEvent(QMouseEvent *event)
     QTreeWidget::mousePressEvent(event);
 }
 
+QStringList UrlTree::nodeTexts() const
+{
+    QList<TreeItem> items = treeItems();
+    if (!items.isEmpty())
+        items.removeFirst(); // the root
+    QStringList texts;
+    for (const TreeItem &item : std::as_const(items))
+        texts.append(item.text);
+    return texts;
+}
+
+QTreeWidgetItem *UrlTree::addUrlListNode(const QString &name)
+{
+    QTreeWidgetItem *top = root();
+    if (!top)
+        top = addRoot();
+    QTreeWidgetItem *parent = currentItem();
+    if (!parent || isUrlList(parent))
+        parent = top;
+    auto *node = new QTreeWidgetItem(parent);
+    node->setText(0, name);
+    node->setIcon(0, imageIcon(UrlListImage));
+    parent->setExpanded(true);
+    return node;
+}
+
 } // namespace pw::client

@@ -6,7 +6,7 @@
 
 namespace pw::client {
 
-// `maintree`: the URL Lists in their folders below the root "Pagewarden". A node is a
+// The URL Lists in their folders below the root "Pagewarden". A node is a
 // URL List exactly when its text is one of the known URL-List names (ignoring case),
 // a folder otherwise; nothing else is stored with a node.
 class UrlTree final : public QTreeWidget
@@ -27,6 +27,11 @@ public:
     QTreeWidgetItem *addRoot();
     bool isRoot(const QTreeWidgetItem *item) const { return item && item == root(); }
     bool isUrlList(const QTreeWidgetItem *item) const;
+
+    // The texts of every node but the root: the names a new list may not take.
+    QStringList nodeTexts() const;
+    // A new URL List's node: under the selected folder (or the root).
+    QTreeWidgetItem *addUrlListNode(const QString &name);
 
     // The known URL-List names that decide node kinds.
     void setListNames(const QStringList *names) { m_names = names; }

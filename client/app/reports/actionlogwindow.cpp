@@ -1,7 +1,7 @@
 #include "actionlogwindow.h"
 
-#include "client/app/reports/deletelogentriesdialog.h"
 #include "client/app/common/windowstate.h"
+#include "client/app/reports/deletelogentriesdialog.h"
 
 #include "client/core/actionlogmodel.h"
 #include "client/core/clientmessages.h"

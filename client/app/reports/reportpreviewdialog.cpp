@@ -38,7 +38,8 @@ enum { kFitToWidth = 6, kFitToHeight = 7, kWholePage = 8 };
 
 } // namespace
 
-ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<ReportDocument> document, const PrintSetup &printSetup, QWidget *parent)
+ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<ReportDocument> document, const PrintSetup &printSetup,
+                                         QWidget *parent)
     : QDialog(parent, Qt::Window)
     , m_document(std::move(document))
     , m_printSetup(printSetup)

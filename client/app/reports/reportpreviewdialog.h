@@ -24,7 +24,8 @@ class ReportPreviewDialog final : public QDialog
     Q_OBJECT
 
 public:
-    ReportPreviewDialog(std::unique_ptr<ReportDocument> document, const PrintSetup &printSetup, QWidget *parent = nullptr);
+    ReportPreviewDialog(std::unique_ptr<ReportDocument> document, const PrintSetup &printSetup,
+                        QWidget *parent = nullptr);
     ~ReportPreviewDialog() override;
 
     int currentPage() const;

@@ -2,9 +2,9 @@
 
 #include "client/core/clientmessages.h"
 
-#include "client/app/reports/reportpreviewdialog.h"
-#include "client/app/reports/reportdocument.h"
 #include "client/app/common/windowstate.h"
+#include "client/app/reports/reportdocument.h"
+#include "client/app/reports/reportpreviewdialog.h"
 
 #include "client/core/clientsettings.h"
 #include "client/core/reportsmodel.h"
@@ -207,12 +207,11 @@ ReportPreviewDialog *ReportsWindow::printReport(const QString &file, const QStri
             for (const QByteArray &line : lines)
                 text.append(QString::fromUtf8(line));
             const Settings &s = m_settings.settings();
-            document = std::make_unique<ReportDocument>(text, ReportDocument::Fonts{parseFont(s.titleFont),
-                                                                                    parseFont(s.subtitleFont),
-                                                                                    parseFont(s.bodyFont)});
+            document = std::make_unique<ReportDocument>(
+                text, ReportDocument::Fonts{parseFont(s.titleFont), parseFont(s.subtitleFont), parseFont(s.bodyFont)});
             document->setHeader(s.printListName ? listName : QString(),
                                 s.printDate ? QLocale::c().toString(Clock::currentDateTime().date(), u"M/d/yyyy"_s)
-                                           : QString());
+                                            : QString());
         }
     }
     if (!document) {

@@ -102,9 +102,9 @@ void DialUpPage::fillPhoneBook(const QStringList &entries)
 
 void DialUpPage::setControlsEnabled(bool enabled)
 {
-    for (QWidget *w :
-         {static_cast<QWidget *>(m_phoneBookEntries), static_cast<QWidget *>(m_dialUpUser), static_cast<QWidget *>(m_dialUpPassword),
-          static_cast<QWidget *>(m_busyRetries), static_cast<QWidget *>(m_disconnectDialUp)})
+    for (QWidget *w : {static_cast<QWidget *>(m_phoneBookEntries), static_cast<QWidget *>(m_dialUpUser),
+                       static_cast<QWidget *>(m_dialUpPassword), static_cast<QWidget *>(m_busyRetries),
+                       static_cast<QWidget *>(m_disconnectDialUp)})
         w->setEnabled(enabled);
     for (QLabel *l : std::as_const(m_labels))
         l->setEnabled(enabled);

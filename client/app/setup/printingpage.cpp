@@ -1,7 +1,7 @@
 #include "printingpage.h"
 
-#include "client/app/setup/fontchooser.h"
 #include "client/app/reports/printsetup.h"
+#include "client/app/setup/fontchooser.h"
 
 #include "gui/printing.h"
 

@@ -168,7 +168,7 @@ void SchedulerPage::addInterval()
 
 void SchedulerPage::intervalChosen()
 {
-    // `getincrementtime`: the first due time is the interval from now.
+    // The first due time is the interval from now.
     appendRow(setuplists::addInterval(m_intervalForm->minutes(), m_intervalTarget, Clock::currentDateTime()));
 }
 

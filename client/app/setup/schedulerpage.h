@@ -23,7 +23,7 @@ public:
 
     // The pickers' names: "All WebBoxes" and then every known URL List.
     void setListNames(const QStringList &names);
-    // `loadSchedule`'s filling and `saveScheduleAndReports`'s reading, in list order.
+    // Fills the list from the schedule and reads it back, in list order.
     void setRows(const QList<ScheduleRow> &rows);
     QList<ScheduleRow> rows() const;
 

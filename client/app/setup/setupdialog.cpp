@@ -1,5 +1,6 @@
 #include "setupdialog.h"
 
+#include "client/app/common/windowstate.h"
 #include "client/app/setup/defaultspage.h"
 #include "client/app/setup/dialuppage.h"
 #include "client/app/setup/internetpage.h"
@@ -7,7 +8,6 @@
 #include "client/app/setup/reportspage.h"
 #include "client/app/setup/schedulerpage.h"
 #include "client/app/setup/shortcutspage.h"
-#include "client/app/common/windowstate.h"
 
 #include "client/core/autostart.h"
 #include "client/core/clientsettings.h"

@@ -144,8 +144,8 @@ void ShortcutsPage::modifyShortcut()
         return;
     }
     QList<UrlShortcut> list = shortcuts();
-    const auto check =
-        setuplists::checkShortcut(list, m_addUrl->text(), m_descriptionToAdd->text(), setuplists::ShortcutEdit::Modify, row);
+    const auto check = setuplists::checkShortcut(list, m_addUrl->text(), m_descriptionToAdd->text(),
+                                                 setuplists::ShortcutEdit::Modify, row);
     if (check.error) {
         gui::Prompt::error(this, *check.error);
         return;

@@ -11,7 +11,7 @@ using namespace Qt::StringLiterals;
 
 namespace pw::client {
 
-QString SlotTextMaker(const QString &text, const QFontMetrics &metrics, int width)
+QString fitText(const QString &text, const QFontMetrics &metrics, int width)
 {
     if (metrics.horizontalAdvance(text) <= width)
         return text;
@@ -40,7 +40,7 @@ InformationWindow::InformationWindow(const WebBoxEntry &entry, const QFont &list
     const QFontMetrics metrics(listFont);
     auto *form = new QFormLayout;
     const auto row = [&](const QString &label, const QString &name, const QString &text, bool fitted, bool hint) {
-        auto *value = new QLabel(fitted ? SlotTextMaker(text, metrics) : text, this);
+        auto *value = new QLabel(fitted ? fitText(text, metrics) : text, this);
         value->setObjectName(name);
         value->setFont(listFont);
         if (hint)

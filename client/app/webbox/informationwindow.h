@@ -8,9 +8,9 @@ class QFontMetrics;
 
 namespace pw::client {
 
-// `SlotTextMaker`: the text cut to fit `width` pixels in the given font, with "..." when
+// The text cut to fit `width` pixels in the given font, with "..." when
 // anything was cut.
-QString SlotTextMaker(const QString &text, const QFontMetrics &metrics, int width = 267);
+QString fitText(const QString &text, const QFontMetrics &metrics, int width = 267);
 
 // The "Information" window: one WebBox entry's details. Long texts are fitted and given
 // whole as their hint.

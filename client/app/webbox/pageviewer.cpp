@@ -42,10 +42,13 @@ PageViewer::PageViewer(QWidget *parent)
     bar->setFloatable(false);
     bar->toggleViewAction()->setVisible(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    bar->addAction(newBrowserIcon(), u"New Browser"_s, this, &PageViewer::openInNewViewer)->setObjectName(u"newbrowserbtn"_s);
-    bar->addAction(style->standardIcon(QStyle::SP_BrowserReload), u"Active Browser"_s, this, &PageViewer::openInActiveViewer)
+    bar->addAction(newBrowserIcon(), u"New Browser"_s, this, &PageViewer::openInNewViewer)
+        ->setObjectName(u"newbrowserbtn"_s);
+    bar->addAction(style->standardIcon(QStyle::SP_BrowserReload), u"Active Browser"_s, this,
+                   &PageViewer::openInActiveViewer)
         ->setObjectName(u"activebrowserbtn"_s);
-    bar->addAction(style->standardIcon(QStyle::SP_FileDialogDetailedView), u"Print"_s, this, &PageViewer::printFromToolbar)
+    bar->addAction(style->standardIcon(QStyle::SP_FileDialogDetailedView), u"Print"_s, this,
+                   &PageViewer::printFromToolbar)
         ->setObjectName(u"printbtn"_s);
     bar->addAction(style->standardIcon(QStyle::SP_DialogCloseButton), u"Close"_s, this, &PageViewer::closeWindow)
         ->setObjectName(u"closebtn"_s);
@@ -61,8 +64,8 @@ PageViewer::PageViewer(QWidget *parent)
     statusBar()->addWidget(m_status, 1);
     statusBar()->setSizeGripEnabled(false);
 
-    connect(m_view, &HtmlView::linkClicked, this, &PageViewer::HTMLViewer1HotSpotClick);
-    connect(m_view, &HtmlView::linkCovered, this, &PageViewer::HTMLViewer1HotSpotCovered);
+    connect(m_view, &HtmlView::linkClicked, this, &PageViewer::openLink);
+    connect(m_view, &HtmlView::linkCovered, this, &PageViewer::showLinkTarget);
 }
 
 bool PageViewer::loadPage(const QString &path)
@@ -114,7 +117,7 @@ void PageViewer::print(const QString &what)
     m_view->document()->print(printer.get());
 }
 
-void PageViewer::HTMLViewer1HotSpotClick(const QString &link)
+void PageViewer::openLink(const QString &link)
 {
     const LinkAction action = resolveClick(link, m_address);
     switch (action.kind) {
@@ -132,7 +135,7 @@ void PageViewer::HTMLViewer1HotSpotClick(const QString &link)
     }
 }
 
-void PageViewer::HTMLViewer1HotSpotCovered(const QString &link)
+void PageViewer::showLinkTarget(const QString &link)
 {
     m_status->clear();
     m_status->setText(resolvePointer(link, m_address));

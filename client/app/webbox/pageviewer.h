@@ -40,8 +40,8 @@ public:
     // "Close": the child window that shows this page.
     void closeWindow();
 
-    void HTMLViewer1HotSpotClick(const QString &link);
-    void HTMLViewer1HotSpotCovered(const QString &link);
+    void openLink(const QString &link);
+    void showLinkTarget(const QString &link);
 
 Q_SIGNALS:
     void closed(PageViewer *viewer);

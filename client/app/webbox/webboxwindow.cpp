@@ -1,9 +1,8 @@
 #include "webboxwindow.h"
 
-#include "client/app/webbox/informationwindow.h"
-#include "client/app/main/mainwindow.h"
-#include "client/app/webbox/pageviewer.h"
 #include "client/app/common/windowstate.h"
+#include "client/app/webbox/informationwindow.h"
+#include "client/app/webbox/pageviewer.h"
 
 #include "gui/prompt.h"
 #include "gui/urlopener.h"
@@ -85,9 +84,9 @@ protected:
 
 } // namespace
 
-WebBoxWindow::WebBoxWindow(MainWindow &main, int slot, const QString &name, QWidget *parent)
+WebBoxWindow::WebBoxWindow(QMdiArea *area, int slot, const QString &name, QWidget *parent)
     : QWidget(parent)
-    , m_main(main)
+    , m_area(area)
     , m_slot(slot)
     , m_name(name)
 {
@@ -336,7 +335,7 @@ void WebBoxWindow::showInformation()
         gui::Prompt::error(this, u"You must first select a WebBox entry."_s);
         return;
     }
-    auto *window = new InformationWindow(entryOf(m_inbox->topLevelItem(row)), m_inbox->font(), &m_main);
+    auto *window = new InformationWindow(entryOf(m_inbox->topLevelItem(row)), m_inbox->font(), m_area->window());
     window->open();
 }
 
@@ -398,7 +397,7 @@ PageViewer *WebBoxWindow::openInViewer(int row)
     }
     item->setCheckState(0, Qt::Checked);
 
-    QMdiArea *area = m_main.mdiArea();
+    QMdiArea *area = m_area;
     for (int slot = 1; slot <= kBrowserSlots; ++slot) {
         if (m_browserPaths[slot] == path && m_browsers[slot]) {
             if (auto *frame = qobject_cast<QMdiSubWindow *>(m_browsers[slot]->parentWidget()))

@@ -9,13 +9,13 @@
 
 #include <array>
 
+class QMdiArea;
 class QMenu;
 class QTreeWidget;
 class QTreeWidgetItem;
 
 namespace pw::client {
 
-class MainWindow;
 class PageViewer;
 
 // The pages of one URL List that the server found new or changed, as a
@@ -28,7 +28,7 @@ class WebBoxWindow final : public QWidget
 public:
     static constexpr int kBrowserSlots = 100;
 
-    WebBoxWindow(MainWindow &main, int slot, const QString &name, QWidget *parent = nullptr);
+    WebBoxWindow(QMdiArea *area, int slot, const QString &name, QWidget *parent = nullptr);
     ~WebBoxWindow() override;
 
     int handler() const { return m_slot; }
@@ -76,14 +76,14 @@ private:
     void keepOnePurge();
     void browserClosed(PageViewer *viewer);
 
-    MainWindow &m_main;
+    QMdiArea *m_area;
     int m_slot;
     QString m_name;
     QTreeWidget *m_inbox;
     QMenu *m_popup = nullptr;
     QList<QAction *> m_rowActions;
     WebBoxRows m_rows;
-    QHash<QString, link::InboxUpdate> m_keepOne;                 // by URL
+    QHash<QString, link::InboxUpdate> m_keepOne;                    // by URL
     std::array<QPointer<PageViewer>, kBrowserSlots + 1> m_browsers; // 1..100
     std::array<QString, kBrowserSlots + 1> m_browserPaths;
     int m_browserCount = 0;

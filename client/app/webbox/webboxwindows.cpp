@@ -1,8 +1,8 @@
 #include "webboxwindows.h"
 
-#include "client/app/main/mainwindow.h"
-#include "client/app/webbox/webboxwindow.h"
 #include "client/app/common/windowstate.h"
+#include "client/app/webbox/webboxwindow.h"
+#include "client/core/listcatalog.h"
 
 #include "gui/prompt.h"
 #include "gui/waitcursor.h"
@@ -21,17 +21,19 @@ using namespace Qt::StringLiterals;
 
 namespace pw::client {
 
-WebBoxWindows::WebBoxWindows(MainWindow &main)
-    : QObject(&main)
-    , m_main(main)
+WebBoxWindows::WebBoxWindows(const ListCatalog &catalog, QMdiArea *area)
+    : QObject(area->window()) // the main window, which outlives its WebBox windows
+    , m_catalog(catalog)
+    , m_area(area)
 {
 }
 
 int WebBoxWindows::showWebBox(const QString &name)
 {
     if (!isSafeListName(name) || !QFileInfo(paths::dataDir() + name).isDir()) {
-        gui::Prompt::error(&m_main, u"The selected WebBox cannot be found. You will need to delete this WebBox from "
-                                    "your system."_s);
+        gui::Prompt::error(m_area->window(),
+                           u"The selected WebBox cannot be found. You will need to delete this WebBox from "
+                           "your system."_s);
         return 0;
     }
     gui::WaitCursor wait;
@@ -39,7 +41,7 @@ int WebBoxWindows::showWebBox(const QString &name)
         if (m_names[slot] == name && m_windows[slot]) {
             if (auto *frame = qobject_cast<QMdiSubWindow *>(m_windows[slot]->parentWidget())) {
                 frame->showNormal();
-                m_main.mdiArea()->setActiveSubWindow(frame);
+                m_area->setActiveSubWindow(frame);
             }
             return slot;
         }
@@ -48,15 +50,15 @@ int WebBoxWindows::showWebBox(const QString &name)
     while (slot <= kSlots && !m_names[slot].isEmpty())
         ++slot;
     if (slot > kSlots) {
-        gui::Prompt::error(&m_main, u"All window handles have been used."_s);
+        gui::Prompt::error(m_area->window(), u"All window handles have been used."_s);
         return 0;
     }
-    auto *window = new WebBoxWindow(m_main, slot, name);
+    auto *window = new WebBoxWindow(m_area, slot, name);
     m_windows[slot] = window;
     m_names[slot] = name;
     connect(window, &WebBoxWindow::closing, this, &WebBoxWindows::release);
-    QMdiSubWindow *frame = m_main.mdiArea()->addSubWindow(window);
-    const QSize area = m_main.mdiArea()->viewport()->size();
+    QMdiSubWindow *frame = m_area->addSubWindow(window);
+    const QSize area = m_area->viewport()->size();
     const int width = std::max(area.width() - 5, 300);
     frame->resize(width, std::max(frame->sizeHint().height(), 260));
     // The size the user gave the last one, as far as the area holds it.
@@ -94,7 +96,7 @@ WebBoxWindow *WebBoxWindows::find(const QString &name) const
 void WebBoxWindows::closeWebBoxesOf(const QString &name)
 {
     const QString caption = u"WebBox ["_s + name + u"]"_s;
-    for (QMdiSubWindow *frame : m_main.mdiArea()->subWindowList()) {
+    for (QMdiSubWindow *frame : m_area->subWindowList()) {
         if (frame->windowTitle().contains(caption))
             frame->close();
     }
@@ -124,14 +126,13 @@ void WebBoxWindows::reopenWindows()
     QStringList lines;
     for (const QByteArray &line : splitLines(read.content))
         lines.append(QString::fromUtf8(line));
-    const QStringList &known = m_main.listNames();
     for (const QString &line : std::as_const(lines)) {
         if (!line.startsWith(u"WebBox ["_s) || !line.endsWith(u']'))
             continue;
         const QString name = line.mid(8, line.size() - 9);
         // A list that is gone reopens nothing, silently.
-        if (containsListName(known, name))
-            showWebBox(storedListName(known, name));
+        if (m_catalog.contains(name))
+            showWebBox(m_catalog.storedName(name));
     }
     for (const QString &line : std::as_const(lines)) {
         if (!line.startsWith(u"Graphic-Free ("_s))
@@ -141,7 +142,7 @@ void WebBoxWindows::reopenWindows()
         if (close < 0)
             continue;
         const QString name = body.left(close);
-        if (!containsListName(known, name))
+        if (!m_catalog.contains(name))
             continue;
         const QString rest = body.mid(close + 3);
         const qsizetype dots = rest.indexOf(u" ... "_s);

@@ -7,9 +7,11 @@
 
 #include <array>
 
+class QMdiArea;
+
 namespace pw::client {
 
-class MainWindow;
+class ListCatalog;
 class WebBoxWindow;
 
 // The main window's table of WebBox windows: at most one window per URL List, in 1000
@@ -21,7 +23,7 @@ class WebBoxWindows final : public QObject, public InboxUpdateTarget
 public:
     static constexpr int kSlots = 1000;
 
-    explicit WebBoxWindows(MainWindow &main);
+    WebBoxWindows(const ListCatalog &catalog, QMdiArea *area);
 
     // Opens the WebBox window of a URL List or brings its window forward: its slot
     // number, or 0 (the reason shown).
@@ -42,7 +44,8 @@ public:
 private:
     void release(WebBoxWindow *window);
 
-    MainWindow &m_main;
+    const ListCatalog &m_catalog;
+    QMdiArea *m_area;
     std::array<QPointer<WebBoxWindow>, kSlots + 1> m_windows; // 1..1000
     std::array<QString, kSlots + 1> m_names;
 };

@@ -1,7 +1,7 @@
 #include "bookmarkimportwizard.h"
 
-#include "client/app/editor/urllisteditor.h"
 #include "client/app/common/windowstate.h"
+#include "client/app/editor/urllisteditor.h"
 
 #include "client/core/bookmarksources.h"
 #include "client/core/newentry.h"
@@ -27,15 +27,6 @@ namespace pw::client {
 
 namespace {
 
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent, bool isDefault = false)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(isDefault);
-    b->setDefault(isDefault);
-    return b;
-}
-
 QTreeWidget *bookmarkList(const QString &name, QWidget *parent)
 {
     auto *list = new QTreeWidget(parent);
@@ -44,13 +35,6 @@ QTreeWidget *bookmarkList(const QString &name, QWidget *parent)
     list->setRootIsDecorated(false);
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return list;
-}
-
-QLabel *note(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
 }
 
 // A page: its group box with the content, and the buttons below.
@@ -74,24 +58,16 @@ QWidget *wizardPage(const QString &caption, QLayout *content, const QList<QPushB
 } // namespace
 
 BookmarkImportWizard::BookmarkImportWizard(UrlListEditor &editor, const Settings &settings)
-    : QDialog(&editor)
+    : StackedWizard(&editor, u"bookmarks"_s, u"Import Bookmark Wizard"_s, {540, 400})
     , m_editor(editor)
     , m_settings(settings)
 {
-    setObjectName(u"bookmarks"_s);
-    setWindowTitle(u"Import Bookmark Wizard"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::WindowModal);
-    resize(540, 400);
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(browsersPage());
-    m_pages->addWidget(bookmarksPage());
-    m_pages->addWidget(selectedPage());
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_pages);
+    addPage(browsersPage());
+    addPage(bookmarksPage());
+    addPage(selectedPage());
     // Each page starts with its first field, not the button that led to it.
-    connect(m_pages, &QStackedWidget::currentChanged, this, [this] { focusFirstInput(m_pages->currentWidget()); });
-    focusFirstInput(m_pages->currentWidget());
+    connect(pages(), &QStackedWidget::currentChanged, this, [this] { focusFirstInput(pages()->currentWidget()); });
+    focusFirstInput(pages()->currentWidget());
 }
 
 BookmarkImportWizard::~BookmarkImportWizard() = default;
@@ -185,16 +161,6 @@ QWidget *BookmarkImportWizard::selectedPage()
     return wizardPage(u"Selected URL(s)"_s, content, {back, saveButton, cancel, help}, this);
 }
 
-int BookmarkImportWizard::page() const
-{
-    return m_pages->currentIndex() + 1;
-}
-
-void BookmarkImportWizard::back()
-{
-    m_pages->setCurrentIndex(qMax(0, m_pages->currentIndex() - 1));
-}
-
 void BookmarkImportWizard::browseFile()
 {
     const QString file = QFileDialog::getOpenFileName(this, u"Bookmark File"_s, m_filePath->text(),
@@ -236,7 +202,7 @@ void BookmarkImportWizard::nextFromBrowsers()
         gui::Prompt::error(this, u"No bookmarks could be retrieved from the selected browsers."_s);
         return;
     }
-    m_pages->setCurrentIndex(1);
+    pages()->setCurrentIndex(1);
 }
 
 void BookmarkImportWizard::selectAll()
@@ -263,7 +229,7 @@ void BookmarkImportWizard::nextFromBookmarks()
     m_selectedTree->clear();
     for (const QTreeWidgetItem *item : std::as_const(ticked))
         new QTreeWidgetItem(m_selectedTree, {item->text(0), item->text(1)});
-    m_pages->setCurrentIndex(2);
+    pages()->setCurrentIndex(2);
 }
 
 void BookmarkImportWizard::save()

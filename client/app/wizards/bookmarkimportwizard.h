@@ -3,11 +3,10 @@
 #include "client/core/bookmark.h"
 #include "store/settings.h"
 
-#include <QDialog>
+#include "client/app/wizards/stackedwizard.h"
 
 class QCheckBox;
 class QLineEdit;
-class QStackedWidget;
 class QTreeWidget;
 
 namespace pw::client {
@@ -17,7 +16,7 @@ class UrlListEditor;
 // The "Import Bookmark Wizard": collects the bookmarks of the browsers on
 // this computer (or of an exported bookmark file), lets the user tick the ones to watch,
 // shows them once more, and appends them to the open URL List editor.
-class BookmarkImportWizard final : public QDialog
+class BookmarkImportWizard final : public StackedWizard
 {
     Q_OBJECT
 
@@ -28,11 +27,9 @@ public:
     // Where the browsers keep their profiles; the user's own folders by default.
     void setProfileRoots(const QString &homeDir, const QString &configDir);
 
-    int page() const;
     void nextFromBrowsers();
     void selectAll();
     void nextFromBookmarks();
-    void back();
     void save();
 
 private:
@@ -47,7 +44,6 @@ private:
     QString m_homeDir;
     QString m_configDir;
 
-    QStackedWidget *m_pages = nullptr;
     QCheckBox *m_chromium = nullptr;
     QCheckBox *m_firefox = nullptr;
     QCheckBox *m_bookmarkFile = nullptr;

@@ -1,8 +1,8 @@
 #include "gettingstarteddialog.h"
 
-#include "client/app/main/mainwindow.h"
-#include "client/app/wizards/quickstartdialog.h"
 #include "client/app/setup/setupdialog.h"
+#include "client/app/wizards/quickstartdialog.h"
+#include "client/core/clientsettings.h"
 
 #include "client/core/urllibrary.h"
 #include "gui/helpwindow.h"
@@ -20,9 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace pw::client {
 
-GettingStartedDialog::GettingStartedDialog(MainWindow &main)
-    : QDialog(&main)
-    , m_main(main)
+GettingStartedDialog::GettingStartedDialog(const ListContext &context, QWidget *parent)
+    : QDialog(parent)
+    , m_context(context)
 {
     setObjectName(u"wizardone"_s);
     setWindowTitle(u"Getting Started with Pagewarden"_s);
@@ -102,7 +102,7 @@ GettingStartedDialog::GettingStartedDialog(MainWindow &main)
 
 void GettingStartedDialog::openTutorial()
 {
-    m_main.showTutorial();
+    Q_EMIT tutorialRequested();
     reject();
 }
 
@@ -112,13 +112,13 @@ void GettingStartedDialog::openQuickStart()
         gui::Prompt::error(this, u"Pagewarden could not find the URL Library directory. Please re-install."_s);
         return;
     }
-    auto *quickStart = new QuickStartDialog(m_main, this);
+    auto *quickStart = new QuickStartDialog(m_context, this);
     quickStart->open();
 }
 
 void GettingStartedDialog::openSetup()
 {
-    m_main.setupForm()->showSetup();
+    Q_EMIT setupRequested();
     reject();
 }
 
@@ -131,7 +131,7 @@ void GettingStartedDialog::openHelp()
 
 void GettingStartedDialog::done(int result)
 {
-    m_main.clientSettings().setShowFirst(m_showAgain->isChecked());
+    m_context.settings.setShowFirst(m_showAgain->isChecked());
     QDialog::done(result);
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "client/app/common/listcontext.h"
+
 #include <QDialog>
 
 class QCheckBox;
 
 namespace pw::client {
-
-class MainWindow;
 
 // "Getting Started with Pagewarden": four steps, each with its button
 // (tutorial, Quick Start, Setup, help), and the choice not to show it at start, which is
@@ -16,7 +16,7 @@ class GettingStartedDialog final : public QDialog
     Q_OBJECT
 
 public:
-    explicit GettingStartedDialog(MainWindow &main);
+    GettingStartedDialog(const ListContext &context, QWidget *parent);
 
     void openTutorial();
     void openQuickStart();
@@ -24,11 +24,15 @@ public:
     void openHelp();
     QCheckBox *showAgain() const { return m_showAgain; }
 
+Q_SIGNALS:
+    void tutorialRequested();
+    void setupRequested();
+
 protected:
     void done(int result) override;
 
 private:
-    MainWindow &m_main;
+    ListContext m_context;
     QCheckBox *m_showAgain = nullptr;
 };
 

@@ -1,9 +1,10 @@
 #include "quickstartdialog.h"
 
-#include "client/app/main/mainwindow.h"
 #include "client/app/editor/urllisteditor.h"
 #include "client/app/main/urltree.h"
 #include "client/app/wizards/urllibrarywizard.h"
+#include "client/core/clientsettings.h"
+#include "client/core/listcatalog.h"
 
 #include "client/core/quickstartname.h"
 #include "gui/prompt.h"
@@ -36,9 +37,9 @@ QTreeWidgetItem *findQuickStart(UrlTree *tree)
 
 } // namespace
 
-QuickStartDialog::QuickStartDialog(MainWindow &main, QWidget *parent)
+QuickStartDialog::QuickStartDialog(const ListContext &context, QWidget *parent)
     : QDialog(parent)
-    , m_main(main)
+    , m_context(context)
 {
     setObjectName(u"wizform"_s);
     setWindowTitle(u"URL List Quick Start"_s);
@@ -78,9 +79,9 @@ QuickStartDialog::QuickStartDialog(MainWindow &main, QWidget *parent)
     m_pageList->setFocus();
 
     gui::WaitCursor wait;
-    m_editor = new UrlListEditor(main);
+    m_editor = new UrlListEditor(context);
     m_editor->setQuiet(true);
-    m_library = new UrlLibraryWizard(*m_editor, main.clientSettings().settings(), true);
+    m_library = new UrlLibraryWizard(*m_editor, context.settings.settings(), true);
     m_library->readLibrary();
     for (const LibraryCategory &category : m_library->library()) {
         auto *row = new QTreeWidgetItem(m_pageList, {category.name});
@@ -119,18 +120,18 @@ void QuickStartDialog::addChosenPages()
     m_created.clear();
     {
         gui::WaitCursor wait;
-        UrlTree *tree = m_main.tree();
+        UrlTree *tree = &m_context.tree;
         QTreeWidgetItem *folder = findQuickStart(tree);
         if (!folder) {
             QTreeWidgetItem *root = tree->root() ? tree->root() : tree->addRoot();
             folder = new QTreeWidgetItem(root, {u"QuickStart"_s});
             folder->setIcon(0, UrlTree::imageIcon(UrlTree::FolderImage));
-            m_main.saveTreeIndex();
+            m_context.catalog.writeIndex(tree->treeItems());
         }
         tree->setCurrentItem(folder);
         for (int index : std::as_const(ticked)) {
             const QString name =
-                quickStartName(m_pageList->topLevelItem(index)->text(0), m_main.listNames() + m_main.nodeTexts());
+                quickStartName(m_pageList->topLevelItem(index)->text(0), m_context.catalog.names() + tree->nodeTexts());
             m_editor->setListName(name);
             m_editor->setEntries({});
             m_library->addCategory(index);
@@ -138,7 +139,7 @@ void QuickStartDialog::addChosenPages()
             if (m_editor->saveListAll())
                 m_created.append(name);
         }
-        m_main.loadTree(true);
+        m_context.reloadTree();
         enableButtons(true);
         if (QTreeWidgetItem *reloaded = findQuickStart(tree))
             reloaded->setExpanded(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "client/app/common/listcontext.h"
+
 #include <QDialog>
 #include <QPointer>
 
@@ -8,7 +10,6 @@ class QTreeWidget;
 
 namespace pw::client {
 
-class MainWindow;
 class UrlListEditor;
 class UrlLibraryWizard;
 
@@ -20,7 +21,7 @@ class QuickStartDialog final : public QDialog
     Q_OBJECT
 
 public:
-    QuickStartDialog(MainWindow &main, QWidget *parent);
+    QuickStartDialog(const ListContext &context, QWidget *parent);
     ~QuickStartDialog() override;
 
     void selectAll();
@@ -32,7 +33,7 @@ protected:
     void done(int result) override;
 
 private:
-    MainWindow &m_main;
+    ListContext m_context;
     QPointer<UrlListEditor> m_editor;
     QPointer<UrlLibraryWizard> m_library;
     QStringList m_created;

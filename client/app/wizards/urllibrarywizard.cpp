@@ -1,7 +1,7 @@
 #include "urllibrarywizard.h"
 
-#include "client/app/editor/urllisteditor.h"
 #include "client/app/common/windowstate.h"
+#include "client/app/editor/urllisteditor.h"
 
 #include "client/core/newentry.h"
 #include "gui/helpwindow.h"
@@ -33,41 +33,17 @@ QLabel *heading(const QString &text, QWidget *parent)
     return label;
 }
 
-QLabel *note(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    return label;
-}
-
-QPushButton *button(const QString &caption, const QString &name, QWidget *parent, bool isDefault = false)
-{
-    auto *b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(isDefault);
-    b->setDefault(isDefault);
-    return b;
-}
-
 } // namespace
 
 UrlLibraryWizard::UrlLibraryWizard(UrlListEditor &editor, const Settings &settings, bool quiet)
-    : QDialog(&editor)
+    : StackedWizard(&editor, u"urlwizard"_s, u"URL Library"_s, {460, 380})
     , m_editor(editor)
     , m_settings(settings)
     , m_quiet(quiet)
 {
-    setObjectName(u"urlwizard"_s);
-    setWindowTitle(u"URL Library"_s);
-    setAttribute(Qt::WA_DeleteOnClose);
-    setWindowModality(Qt::WindowModal);
-    resize(460, 380);
-    m_pages = new QStackedWidget(this);
-    m_pages->addWidget(categoriesPage());
-    m_pages->addWidget(titlesPage());
-    m_pages->addWidget(chosenPage());
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_pages);
+    addPage(categoriesPage());
+    addPage(titlesPage());
+    addPage(chosenPage());
 }
 
 UrlLibraryWizard::~UrlLibraryWizard() = default;
@@ -189,15 +165,10 @@ bool UrlLibraryWizard::readLibrary()
     return true;
 }
 
-int UrlLibraryWizard::page() const
-{
-    return m_pages->currentIndex() + 1;
-}
-
 void UrlLibraryWizard::back()
 {
-    m_pages->setCurrentIndex(qMax(0, m_pages->currentIndex() - 1));
-    (m_pages->currentIndex() == 0 ? m_categoryList : m_urlList)->setFocus();
+    StackedWizard::back();
+    (pages()->currentIndex() == 0 ? m_categoryList : m_urlList)->setFocus();
 }
 
 void UrlLibraryWizard::nextFromCategories()
@@ -222,7 +193,7 @@ void UrlLibraryWizard::nextFromCategories()
         selectFirstRow(m_urlList);
         m_info->setText(m_urls.value(0));
     }
-    m_pages->setCurrentIndex(1);
+    pages()->setCurrentIndex(1);
     m_urlList->setFocus();
 }
 
@@ -240,7 +211,7 @@ void UrlLibraryWizard::nextFromTitles()
         m_urlsToAdd->addItem(m_urlList->item(i)->text());
         m_chosenUrls.append(m_urls.value(i));
     }
-    m_pages->setCurrentIndex(2);
+    pages()->setCurrentIndex(2);
     m_urlsToAdd->setFocus();
 }
 
@@ -266,7 +237,7 @@ void UrlLibraryWizard::save()
 
 void UrlLibraryWizard::addCategory(int index)
 {
-    m_pages->setCurrentIndex(0);
+    pages()->setCurrentIndex(0);
     m_categoryList->clearSelection();
     if (index < 0 || index >= m_categoryList->count())
         return;
@@ -279,7 +250,7 @@ void UrlLibraryWizard::addCategory(int index)
         save();
     }
     m_categoryList->item(index)->setSelected(false);
-    m_pages->setCurrentIndex(0);
+    pages()->setCurrentIndex(0);
 }
 
 void UrlLibraryWizard::showHelp()

@@ -3,12 +3,11 @@
 #include "client/core/urllibrary.h"
 #include "store/settings.h"
 
-#include <QDialog>
+#include "client/app/wizards/stackedwizard.h"
 
 class QLabel;
 class QLineEdit;
 class QListWidget;
-class QStackedWidget;
 
 namespace pw::client {
 
@@ -17,7 +16,7 @@ class UrlListEditor;
 // The "URL Library": three pages over the ready-made addresses of the
 // library folder (categories, titles, the chosen ones) that append the chosen addresses
 // to a URL List editor. The Quick Start drives a hidden, quiet one in batch mode.
-class UrlLibraryWizard final : public QDialog
+class UrlLibraryWizard final : public StackedWizard
 {
     Q_OBJECT
 
@@ -29,12 +28,11 @@ public:
     bool readLibrary();
     const QList<LibraryCategory> &library() const { return m_categories; }
     bool quiet() const { return m_quiet; }
-    int page() const;
 
     void nextFromCategories();
     void nextFromTitles();
     void save();
-    void back();
+    void back() override;
 
     // Batch mode: only category `index` selected, all its titles chosen and saved.
     void addCategory(int index);
@@ -52,7 +50,6 @@ private:
     QStringList m_urls;       // parallel to the titles of page 2
     QStringList m_chosenUrls; // parallel to the titles of page 3
 
-    QStackedWidget *m_pages = nullptr;
     QListWidget *m_categoryList = nullptr;
     QListWidget *m_urlList = nullptr;
     QLineEdit *m_info = nullptr;

@@ -1,0 +1,54 @@
+#include "stackedwizard.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace pw::client {
+
+StackedWizard::StackedWizard(QWidget *parent, const QString &objectName, const QString &title, QSize size)
+    : QDialog(parent)
+{
+    setObjectName(objectName);
+    setWindowTitle(title);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::WindowModal);
+    resize(size);
+    m_pages = new QStackedWidget(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_pages);
+}
+
+int StackedWizard::page() const
+{
+    return m_pages->currentIndex() + 1;
+}
+
+void StackedWizard::back()
+{
+    m_pages->setCurrentIndex(qMax(0, m_pages->currentIndex() - 1));
+}
+
+void StackedWizard::addPage(QWidget *page)
+{
+    m_pages->addWidget(page);
+}
+
+QPushButton *StackedWizard::button(const QString &caption, const QString &name, QWidget *parent, bool isDefault)
+{
+    auto *b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(isDefault);
+    b->setDefault(isDefault);
+    return b;
+}
+
+QLabel *StackedWizard::note(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace pw::client
