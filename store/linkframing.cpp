@@ -78,6 +78,36 @@ QString retrieveLine(const QString &listName)
     return QString::fromLatin1(kRetrieve) + u' ' + listName;
 }
 
+QString pageStatusLine(const QString &listName)
+{
+    return QString::fromLatin1(kPageStatus) + u' ' + listName;
+}
+
+QString progressLine(const Progress &progress)
+{
+    return QString::fromLatin1(kProgress) + u" %1 %2 "_s.arg(progress.done).arg(progress.queued) + progress.listName;
+}
+
+bool parseProgressLine(const QString &line, Progress &out)
+{
+    const QString prefix = QString::fromLatin1(kProgress) + u' ';
+    if (!line.startsWith(prefix))
+        return false;
+    const QString rest = line.sliced(prefix.size());
+    const qsizetype first = rest.indexOf(u' ');
+    const qsizetype second = first < 0 ? -1 : rest.indexOf(u' ', first + 1);
+    if (second < 0)
+        return false;
+    bool doneOk = false;
+    bool queuedOk = false;
+    const int done = rest.first(first).toInt(&doneOk);
+    const int queued = rest.sliced(first + 1, second - first - 1).toInt(&queuedOk);
+    if (!doneOk || !queuedOk || done < 0 || queued < 0 || done > queued)
+        return false;
+    out = {done, queued, rest.sliced(second + 1)};
+    return true;
+}
+
 QString transferInfoLine(int completed, int modified, int unchanged, int errors)
 {
     return QString::fromLatin1(kTransferInfo)

@@ -69,6 +69,9 @@ inline constexpr char kBeginEditUpdate[] = "BEGINEDITUPDATE";
 inline constexpr char kEndEditUpdate[] = "ENDEDITUPDATE";
 inline constexpr char kBeginReportUpdate[] = "BEGINREPORTUPDATE";
 inline constexpr char kEndReportUpdate[] = "ENDREPORTUPDATE";
+// Lines that older clients ignore as unknown.
+inline constexpr char kPageStatus[] = "PAGESTATUS"; // "PAGESTATUS name": the list's status file changed
+inline constexpr char kProgress[] = "PROGRESS";     // "PROGRESS done queued name"
 
 // Body line counts of the three update blocks.
 inline constexpr int kInboxBodyLines = 8;
@@ -81,6 +84,22 @@ QString stateLine(const char *keyword, bool value);
 QString retrieveLine(const QString &listName);
 // "TRANSFERINFO Last Retrieval: [Completed:C] [New/Modified:M] [Unchanged:U] [Errors:E]".
 QString transferInfoLine(int completed, int modified, int unchanged, int errors);
+// "PAGESTATUS " + name.
+QString pageStatusLine(const QString &listName);
+
+// How far a run is: pages finished of pages queued so far, and the list being retrieved.
+struct Progress
+{
+    int done = 0;
+    int queued = 0;
+    QString listName;
+
+    friend bool operator==(const Progress &, const Progress &) = default;
+};
+QString progressLine(const Progress &progress);
+// A "PROGRESS" line's values; false for any other or a malformed line (negative or
+// missing numbers, done above queued).
+bool parseProgressLine(const QString &line, Progress &out);
 
 struct InboxUpdate
 {

@@ -281,6 +281,12 @@ Settings load(QSettings &store, const PhoneBook &phoneBook)
         if (!isInteger(readText(store, settings::kHostLimit), &perHost))
             perHost = 2;
         s.hostLimit = std::clamp(perHost, 1, 10);
+
+        int failingAfter = 3;
+        if (!isInteger(readText(store, settings::kFailingAfter), &failingAfter))
+            failingAfter = 3;
+        s.failingAfterRuns = std::clamp(failingAfter, 1, 100);
+        s.textChangeDetection = readText(store, settings::kChangeDetection) != u"Classic"_s;
     }
 
     for (const QString &item : readList(store, u"Shortcuts"_s)) {
@@ -390,6 +396,8 @@ void save(QSettings &store, const Settings &s)
         writeFlag(store, u"Shortcuts"_s, s.shortcutsShown);
         writeText(store, u"Threads"_s, QString::number(s.threadCount));
         writeText(store, settings::kHostLimit, QString::number(s.hostLimit));
+        writeText(store, settings::kFailingAfter, QString::number(s.failingAfterRuns));
+        writeText(store, settings::kChangeDetection, s.textChangeDetection ? u"Text"_s : u"Classic"_s);
     }
 
     QStringList shortcuts;

@@ -89,6 +89,10 @@ struct Settings
     int threadCount = 10;
     // Retrieval transfers at a time to one host and port, 1 to 10.
     int hostLimit = 2;
+    // Runs in a row that a page must fail before it counts as failing, 1 to 100.
+    int failingAfterRuns = 3;
+    // New entries judge changes by their page text (true) or by server date and size.
+    bool textChangeDetection = true;
 
     QList<UrlShortcut> urlShortcuts;
     QList<ScheduleRow> scheduleRows;
@@ -150,6 +154,9 @@ void writeFlag(QSettings &store, const QString &name, bool on, FlagTest test = F
 
 // Retrieval transfers at a time to one host ("Defaults").
 inline const QString kHostLimit = QStringLiteral("Transfers Per Host");
+inline const QString kFailingAfter = QStringLiteral("Failing After Runs");
+// "Text" or "Classic", as a URL List record's own extension line says it.
+inline const QString kChangeDetection = QStringLiteral("ChangeDetection");
 
 // The single values written outside the setup dialog.
 inline const QString kTrayClose = QStringLiteral("TrayClose");

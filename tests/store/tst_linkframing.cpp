@@ -89,6 +89,40 @@ private Q_SLOTS:
         QCOMPARE(pw::link::stateLine(pw::link::kTransferActive, true), u"TRANSFERACTIVE TRUE"_s);
         QCOMPARE(pw::link::stateLine(pw::link::kDunConnecting, false), u"DUNCONNECTING FALSE"_s);
         QCOMPARE(pw::link::retrieveLine(u"News"_s), u"RETR News"_s);
+        QCOMPARE(pw::link::pageStatusLine(u"My News"_s), u"PAGESTATUS My News"_s);
+        QCOMPARE(pw::link::progressLine({3, 12, u"My News"_s}), u"PROGRESS 3 12 My News"_s);
+    }
+
+    void progressLines_data()
+    {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("valid");
+        QTest::addColumn<int>("done");
+        QTest::addColumn<int>("queued");
+        QTest::addColumn<QString>("listName");
+        QTest::newRow("plain") << u"PROGRESS 3 12 News"_s << true << 3 << 12 << u"News"_s;
+        QTest::newRow("name with blanks") << u"PROGRESS 0 1 My  News "_s << true << 0 << 1 << u"My  News "_s;
+        QTest::newRow("all done") << u"PROGRESS 5 5 A"_s << true << 5 << 5 << u"A"_s;
+        QTest::newRow("done above queued") << u"PROGRESS 6 5 A"_s << false << 0 << 0 << QString();
+        QTest::newRow("negative") << u"PROGRESS -1 5 A"_s << false << 0 << 0 << QString();
+        QTest::newRow("no name") << u"PROGRESS 1 5"_s << false << 0 << 0 << QString();
+        QTest::newRow("not a number") << u"PROGRESS x 5 A"_s << false << 0 << 0 << QString();
+        QTest::newRow("huge") << u"PROGRESS 1 99999999999 A"_s << false << 0 << 0 << QString();
+        QTest::newRow("another line") << u"PROGRESSIVE 1 5 A"_s << false << 0 << 0 << QString();
+    }
+    void progressLines()
+    {
+        QFETCH(QString, line);
+        QFETCH(bool, valid);
+        pw::link::Progress progress;
+        QCOMPARE(pw::link::parseProgressLine(line, progress), valid);
+        if (valid) {
+            QFETCH(int, done);
+            QFETCH(int, queued);
+            QFETCH(QString, listName);
+            QCOMPARE(progress, (pw::link::Progress{done, queued, listName}));
+            QCOMPARE(pw::link::progressLine(progress), line);
+        }
     }
 
     void updateBlocks()
