@@ -14,6 +14,9 @@ namespace {
 const QByteArray kEntryMarker = "[ENTRY]";
 constexpr qsizetype kHeaderLines = 4;
 constexpr qsizetype kMaxNameSourceBytes = 200;
+// A record's extension lines beyond this many are not read (a damaged file could hold
+// millions).
+constexpr qsizetype kMaxExtensionLines = 1000;
 
 bool replacedInNames(unsigned char c)
 {
@@ -59,6 +62,65 @@ int UrlEntry::number(Field f, int fallback) const
     return ok ? n : fallback;
 }
 
+QStringView extensionKey(QStringView line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? QStringView() : line.first(eq);
+}
+
+QString UrlEntry::extension(QStringView key) const
+{
+    for (const QString &line : extensionLines) {
+        if (line.indexOf(u'=') == key.size() && line.startsWith(key))
+            return line.mid(key.size() + 1);
+    }
+    return {};
+}
+
+QStringList UrlEntry::extensionValues(QStringView key) const
+{
+    QStringList found;
+    for (const QString &line : extensionLines) {
+        if (line.indexOf(u'=') == key.size() && line.startsWith(key))
+            found.append(line.mid(key.size() + 1));
+    }
+    return found;
+}
+
+void UrlEntry::setExtensionValues(const QString &key, const QStringList &newValues)
+{
+    QStringList lines;
+    bool placed = false;
+    auto place = [&] {
+        for (const QString &value : newValues)
+            lines.append(key + u'=' + value);
+        placed = true;
+    };
+    for (const QString &line : std::as_const(extensionLines)) {
+        if (line.indexOf(u'=') == key.size() && line.startsWith(key)) {
+            if (!placed)
+                place();
+            continue;
+        }
+        lines.append(line);
+    }
+    if (!placed)
+        place();
+    extensionLines = lines;
+}
+
+void UrlEntry::forgetRetrieval()
+{
+    values[LastModified] = u"*"_s;
+    values[Size] = u"*"_s;
+    removeExtension(kEtagKey);
+}
+
+bool UrlEntry::textMode() const
+{
+    return extension(kChangeDetectionKey) == kDetectByText;
+}
+
 UrlListRead parseUrlList(QByteArrayView content, ReaderSide side)
 {
     UrlListRead result;
@@ -88,6 +150,15 @@ UrlListRead parseUrlList(QByteArrayView content, ReaderSide side)
             continue;
         }
         coveredUntil = std::max(coveredUntil, index + UrlEntry::kValueCount);
+        // Extension lines: "Key=Value" lines up to the next record.
+        qsizetype extensionIndex = index + UrlEntry::kValueCount;
+        while (!record.atEnd() && entry.extensionLines.size() < kMaxExtensionLines) {
+            const QByteArrayView line = record.next();
+            if (line == kEntryMarker || !line.contains('=') || line.startsWith('='))
+                break;
+            entry.extensionLines.append(QString::fromUtf8(line));
+            coveredUntil = std::max(coveredUntil, ++extensionIndex);
+        }
         if (entry[UrlEntry::Url] == u"*"_s) {
             if (side == ReaderSide::Server) {
                 result.status = UrlListRead::DeadRecord;
@@ -143,6 +214,12 @@ QByteArray formatUrlList(const QString &listName, const QList<UrlEntry> &entries
         out += kEntryMarker + "\r\n";
         for (int i = 0; i < UrlEntry::kValueCount; ++i)
             out += keys[i].toUtf8() + '=' + recordValue(entry.values[i]) + "\r\n";
+        for (const QString &line : entry.extensionLines) {
+            // A line that would not read back as an extension line is left out.
+            if (extensionKey(line).isEmpty() || line == u"[ENTRY]"_s)
+                continue;
+            out += recordValue(line) + "\r\n";
+        }
     }
     return out;
 }

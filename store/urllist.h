@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -37,6 +38,9 @@ struct UrlEntry
     static const std::array<QString, kValueCount> &keys();
 
     std::array<QString, kValueCount> values;
+    // "Key=Value" lines that follow the eighteen values, in file order. Lines this
+    // program does not know are kept as they are, so that every writer passes them on.
+    QStringList extensionLines;
 
     QString &operator[](Field f) { return values[f]; }
     const QString &operator[](Field f) const { return values[f]; }
@@ -46,8 +50,34 @@ struct UrlEntry
     // The value as a whole number, or `fallback` when it is none.
     int number(Field f, int fallback) const;
 
+    // The value of the first extension line with `key`; empty when there is none.
+    QString extension(QStringView key) const;
+    // The values of every extension line with `key`, in order.
+    QStringList extensionValues(QStringView key) const;
+    // Replaces the lines with `key` by one line per value, where the first of them stood
+    // (at the end when none did); an empty list removes them.
+    void setExtensionValues(const QString &key, const QStringList &values);
+    void setExtension(const QString &key, const QString &value) { setExtensionValues(key, {value}); }
+    void removeExtension(const QString &key) { setExtensionValues(key, {}); }
+
+    // Forgets what the server saw of the page, so its next retrieval counts as new.
+    void forgetRetrieval();
+
+    // Changes are judged by the page's text rather than by its server's date and size.
+    bool textMode() const;
+
     friend bool operator==(const UrlEntry &, const UrlEntry &) = default;
 };
+
+// Extension keys of a record and the values they take.
+inline const QString kChangeDetectionKey = QStringLiteral("ChangeDetection");
+inline const QString kIgnoreTextKey = QStringLiteral("IgnoreText");
+inline const QString kEtagKey = QStringLiteral("ETag");
+inline const QString kDetectByText = QStringLiteral("Text");
+inline const QString kDetectClassic = QStringLiteral("Classic");
+
+// The key of an extension line: the text before its first "=".
+QStringView extensionKey(QStringView line);
 
 struct UrlListRead
 {

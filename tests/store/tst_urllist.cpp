@@ -173,6 +173,101 @@ private Q_SLOTS:
         QCOMPARE(read.entries[1][pw::UrlEntry::Description], u"two  lines"_s);
     }
 
+    void extensionLinesAreReadInOrder_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("firstLines"); // of the first record
+        QTest::addColumn<QStringList>("clientUrls");
+        QTest::addColumn<QString>("damage");
+
+        const QByteArray ext = "ChangeDetection=Text\r\nIgnoreText=\\d+:\\d+\r\nX-Future=a=b\r\nIgnoreText=Updated\r\n";
+        const QStringList extLines{u"ChangeDetection=Text"_s, u"IgnoreText=\\d+:\\d+"_s, u"X-Future=a=b"_s,
+                                   u"IgnoreText=Updated"_s};
+        const QStringList ab{u"http://a/"_s, u"http://b/"_s};
+        QTest::newRow("between records") << kHeader + record("A", "http://a/") + ext + record("B", "http://b/")
+                                         << extLines << ab << QString();
+        QTest::newRow("after the last record")
+            << kHeader + record("A", "http://a/") + ext << extLines << QStringList{u"http://a/"_s} << QString();
+        QTest::newRow("none") << kHeader + record("A", "http://a/") + record("B", "http://b/") << QStringList() << ab
+                              << QString();
+        // A line that is no "Key=Value" ends them; what follows belongs to no entry.
+        QTest::newRow("ended by a plain line")
+            << kHeader + record("A", "http://a/") + "ETag=\"x\"\r\nplain\r\nLost=1\r\n" + record("B", "http://b/")
+            << QStringList{u"ETag=\"x\""_s} << ab << u"it holds lines that belong to no entry"_s;
+        QTest::newRow("a line with no key is no extension")
+            << kHeader + record("A", "http://a/") + "=value\r\n" + record("B", "http://b/") << QStringList() << ab
+            << u"it holds lines that belong to no entry"_s;
+        // The dead record's own extension lines do not come to the next entry.
+        QTest::newRow("dead record with extension lines")
+            << kHeader + record("Dead", "*") + "ETag=1\r\n" + record("B", "http://b/") << QStringList()
+            << QStringList{u"http://b/"_s} << QString();
+    }
+    void extensionLinesAreReadInOrder()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, firstLines);
+        QFETCH(QStringList, clientUrls);
+        QFETCH(QString, damage);
+        const pw::UrlListRead read = pw::parseUrlList(file, pw::ReaderSide::Client);
+        QCOMPARE(urls(read.entries), clientUrls);
+        QCOMPARE(read.entries.value(0).extensionLines, firstLines);
+        for (qsizetype i = 1; i < read.entries.size(); ++i)
+            QCOMPARE(read.entries[i].extensionLines, QStringList());
+        QCOMPARE(read.damage, damage);
+        // A reader that knows nothing of extension lines sees the same values.
+        for (const pw::UrlEntry &e : read.entries)
+            QCOMPARE(e[pw::UrlEntry::SizeThreshold], u"500"_s);
+    }
+
+    void extensionValues()
+    {
+        pw::UrlEntry e;
+        e.extensionLines = {u"IgnoreText=a"_s, u"Other=1"_s, u"IgnoreText=b"_s, u"IgnoreTextX=c"_s};
+        QCOMPARE(e.extension(u"IgnoreText"), u"a"_s);
+        QCOMPARE(e.extensionValues(u"IgnoreText"), (QStringList{u"a"_s, u"b"_s}));
+        QCOMPARE(e.extension(u"Ignore"), QString()); // whole keys only
+        QVERIFY(!e.textMode());
+
+        e.setExtensionValues(u"IgnoreText"_s, {u"x"_s, u"y"_s, u"z"_s});
+        QCOMPARE(e.extensionLines, (QStringList{u"IgnoreText=x"_s, u"IgnoreText=y"_s, u"IgnoreText=z"_s, u"Other=1"_s,
+                                                u"IgnoreTextX=c"_s}));
+        e.setExtension(u"ChangeDetection"_s, u"Text"_s);
+        QVERIFY(e.textMode());
+        e.setExtension(u"ETag"_s, u"\"v1\""_s);
+        e[pw::UrlEntry::LastModified] = u"Tue"_s;
+        e.forgetRetrieval();
+        QCOMPARE(e[pw::UrlEntry::LastModified], u"*"_s);
+        QCOMPARE(e.extension(u"ETag"), QString());
+        e.removeExtension(u"IgnoreText"_s);
+        QCOMPARE(e.extensionLines, (QStringList{u"Other=1"_s, u"IgnoreTextX=c"_s, u"ChangeDetection=Text"_s}));
+    }
+
+    void extensionLinesRoundTrip()
+    {
+        pwtest::TestHome home;
+        const QString dataDir = pw::paths::dataDir();
+        QVERIFY(QDir().mkpath(dataDir));
+        const QByteArray original = kHeader + record("A", "http://a/")
+                                    + "Zeta=1\r\nIgnoreText=[0-9]{2}:[0-9]{2}\r\nChangeDetection=Classic\r\n"
+                                    + record("B", "http://b/") + "ETag=W/\"abc\"\r\n";
+        const QList<pw::UrlEntry> entries = pw::parseUrlList(original, pw::ReaderSide::Server).entries;
+        QCOMPARE(entries.size(), 2);
+        QVERIFY(pw::writeUrlList(dataDir, u"News"_s, entries));
+        const QString path = pw::paths::urlListFile(dataDir, u"News"_s);
+        const QByteArray written = pwtest::readAll(path);
+        // The records are written back byte for byte after the header.
+        QCOMPARE(written.mid(written.indexOf("[ENTRY]")), original.mid(original.indexOf("[ENTRY]")));
+        QCOMPARE(pw::readUrlList(path, pw::ReaderSide::Server).entries, entries);
+
+        // A line that would read back as something else is not written.
+        pw::UrlEntry odd = entries[0];
+        odd.extensionLines = {u"[ENTRY]"_s, u"no key"_s, u"Kept=1"_s};
+        QVERIFY(pw::writeUrlList(dataDir, u"News"_s, {odd}));
+        const QList<pw::UrlEntry> back = pw::readUrlList(path, pw::ReaderSide::Client).entries;
+        QCOMPARE(back.size(), 1);
+        QCOMPARE(back[0].extensionLines, QStringList{u"Kept=1"_s});
+    }
+
     void missingFile()
     {
         pwtest::TestHome home;
