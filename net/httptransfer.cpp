@@ -17,6 +17,7 @@ namespace {
 // A body is held in memory up to this size and goes to a temporary file beyond it, so
 // that ten large bodies at once do not hold ten times the page limit in memory.
 constexpr qint64 kInMemoryBodyBytes = 4 * 1024 * 1024;
+constexpr qsizetype kMaxEtagBytes = 1024;
 
 bool startsWithName(QByteArrayView line, QByteArrayView name)
 {
@@ -148,12 +149,7 @@ void HttpTransfer::start(const HttpRequest &request, std::function<void(HttpResp
     m_status = 0;
     m_reason.clear();
     m_inBody = false;
-    m_hasLastModified = false;
-    m_lastModified.clear();
-    m_contentType.clear();
-    m_contentLength = -1;
-    m_encoded = false;
-    m_redirecting = false;
+    resetResponseHead();
     resetBody();
 
     if (!m_session || !configure(request)) {
@@ -163,6 +159,17 @@ void HttpTransfer::start(const HttpRequest &request, std::function<void(HttpResp
         return;
     }
     m_session->submit(this);
+}
+
+void HttpTransfer::resetResponseHead()
+{
+    m_hasLastModified = false;
+    m_lastModified.clear();
+    m_etag.clear();
+    m_contentType.clear();
+    m_contentLength = -1;
+    m_encoded = false;
+    m_redirecting = false;
 }
 
 bool HttpTransfer::configure(const HttpRequest &request)
@@ -203,8 +210,13 @@ bool HttpTransfer::configure(const HttpRequest &request)
     if (!request.ifModifiedSince.isEmpty()) {
         const QByteArray line = "If-Modified-Since: " + withoutLineBreaks(request.ifModifiedSince.toUtf8());
         m_headers = curl_slist_append(m_headers, line.constData());
-        curl_easy_setopt(e, CURLOPT_HTTPHEADER, m_headers);
     }
+    if (!request.ifNoneMatch.trimmed().isEmpty()) {
+        const QByteArray line = "If-None-Match: " + withoutLineBreaks(request.ifNoneMatch.trimmed().toUtf8());
+        m_headers = curl_slist_append(m_headers, line.constData());
+    }
+    if (m_headers)
+        curl_easy_setopt(e, CURLOPT_HTTPHEADER, m_headers);
     if (!request.username.isEmpty() && !request.password.isEmpty()) {
         // Basic only: the credentials go with the first request instead of after a challenge.
         curl_easy_setopt(e, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
@@ -297,6 +309,7 @@ void HttpTransfer::complete(CURLcode code)
             response.body = std::move(*body);
             response.hasLastModified = m_hasLastModified;
             response.lastModified = QString::fromUtf8(m_lastModified);
+            response.etag = QString::fromUtf8(m_etag);
             response.contentType = m_contentType;
         }
     }
@@ -373,12 +386,7 @@ bool HttpTransfer::headerLine(QByteArrayView raw)
         const qsizetype secondBlank = rest.indexOf(' ');
         m_status = (secondBlank < 0 ? rest : rest.first(secondBlank)).toInt();
         m_reason = secondBlank < 0 ? QByteArray() : rest.sliced(secondBlank + 1).trimmed().toByteArray();
-        m_hasLastModified = false;
-        m_lastModified.clear();
-        m_contentType.clear();
-        m_contentLength = -1;
-        m_encoded = false;
-        m_redirecting = false;
+        resetResponseHead();
         return true;
     }
     if (line.isEmpty()) {
@@ -398,6 +406,11 @@ bool HttpTransfer::headerLine(QByteArrayView raw)
         if (!m_hasLastModified)
             m_lastModified = headerValue(line, 13);
         m_hasLastModified = true;
+    } else if (startsWithName(line, "etag")) {
+        // A tag too long to keep in a list file is not kept at all: a cut one would
+        // never match.
+        if (QByteArray value = headerValue(line, 4); m_etag.isEmpty() && value.size() <= kMaxEtagBytes)
+            m_etag = std::move(value);
     } else if (startsWithName(line, "content-type")) {
         m_contentType = headerValue(line, 12);
     } else if (startsWithName(line, "content-length")) {

@@ -26,6 +26,7 @@ struct HttpRequest
 {
     QString url;
     QString ifModifiedSince; // sent as it is when not empty
+    QString ifNoneMatch;     // an ETag the server sent before; sent as it is when not empty
     QString username;        // basic authentication, sent with the request when both are set
     QString password;
     QString userAgent;
@@ -46,6 +47,7 @@ struct HttpResponse
     qint64 bytesReceived = 0; // decoded body bytes
     bool hasLastModified = false;
     QString lastModified;
+    QString etag; // the ETag header's text; empty when there was none
     QByteArray contentType;
     QString finalUrl; // after redirects
     bool redirected = false;
@@ -103,6 +105,8 @@ private:
     bool keep(const char *data, size_t size);
     std::optional<QByteArray> takeBody();
     void resetBody();
+    // Forgets what the head of a response said; a new response's head starts afresh.
+    void resetResponseHead();
 
     static size_t onHeader(char *data, size_t size, size_t count, void *self);
     static size_t onWrite(char *data, size_t size, size_t count, void *self);
@@ -128,6 +132,7 @@ private:
     bool m_inBody = false;
     bool m_hasLastModified = false;
     QByteArray m_lastModified;
+    QByteArray m_etag;
     QByteArray m_contentType;
     qint64 m_contentLength = -1;
     bool m_encoded = false;

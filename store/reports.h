@@ -47,6 +47,8 @@ inline constexpr char kReportChangedDate[] = " (Changed - Last Modified)";
 inline constexpr char kReportChangedSize[] = " (Changed - Size Difference)";
 inline constexpr char kReportUnchangedSize[] = " (No Change - Size)";
 inline constexpr char kReportUnchangedDate[] = " (No Change - Last Modified)";
+inline constexpr char kReportChangedText[] = " (Changed - Text)";
+inline constexpr char kReportUnchangedText[] = " (No Change - Text)";
 
 // The two closing lines of a report file and of a report mail.
 inline constexpr char kReportClosingLine1[] = "Report written by Pagewarden, the web page change monitor.";

@@ -70,16 +70,48 @@ QByteArray applyListUpdates(const QByteArray &content, const QList<ListValueUpda
             firstRecord.insert(url, i);
     }
 
-    // New text per line index; later updates of the same URL win.
-    QHash<qsizetype, QByteArray> replaced;
+    // New text per line index (nullopt: the line goes, with its line end); later updates
+    // of the same URL win.
+    QHash<qsizetype, std::optional<QByteArray>> replaced;
     for (const ListValueUpdate &u : updates) {
         const auto it = firstRecord.constFind(u.url.toLower());
         if (it == firstRecord.constEnd())
             continue;
-        const qsizetype lm = *it + 1 + UrlEntry::LastModified;
-        const qsizetype size = *it + 1 + UrlEntry::Size;
-        replaced.insert(lm, withValue(lineAt(lm), "Last Modified", u.lastModified));
-        replaced.insert(size, withValue(lineAt(size), "Size", u.size));
+        if (u.lastModified) {
+            const qsizetype lm = *it + 1 + UrlEntry::LastModified;
+            replaced.insert(lm, withValue(lineAt(lm), "Last Modified", *u.lastModified));
+        }
+        if (u.size) {
+            const qsizetype size = *it + 1 + UrlEntry::Size;
+            replaced.insert(size, withValue(lineAt(size), "Size", *u.size));
+        }
+        if (u.etag) {
+            // The record's extension lines, as the reader takes them.
+            const qsizetype last = *it + UrlEntry::kValueCount;
+            qsizetype end = last + 1;
+            while (end < spans.size()) {
+                const QByteArrayView line = lineAt(end);
+                if (line == "[ENTRY]" || !line.contains('=') || line.startsWith('='))
+                    break;
+                ++end;
+            }
+            bool placed = false;
+            for (qsizetype k = last + 1; k < end; ++k) {
+                if (!lineAt(k).startsWith("ETag="))
+                    continue;
+                if (placed || u.etag->isEmpty())
+                    replaced.insert(k, std::nullopt);
+                else
+                    replaced.insert(k, "ETag=" + recordValue(*u.etag));
+                placed = true;
+            }
+            if (!placed && !u.etag->isEmpty()) {
+                const qsizetype anchor = end - 1;
+                const QByteArray anchorText =
+                    replaced.value(anchor, lineAt(anchor).toByteArray()).value_or(QByteArray());
+                replaced.insert(anchor, anchorText + "\r\nETag=" + recordValue(*u.etag));
+            }
+        }
     }
     if (replaced.isEmpty())
         return content;
@@ -94,8 +126,13 @@ QByteArray applyListUpdates(const QByteArray &content, const QList<ListValueUpda
         if (it == replaced.constEnd())
             continue;
         out += QByteArrayView(content).sliced(copied, spans[i].start - copied);
-        out += *it;
-        copied = spans[i].end;
+        if (*it) {
+            out += **it;
+            copied = spans[i].end;
+        } else {
+            // Dropped together with its line end.
+            copied = i + 1 < spans.size() ? spans[i + 1].start : content.size();
+        }
     }
     out += QByteArrayView(content).sliced(copied);
     return out;
@@ -124,8 +161,15 @@ bool saveListUpdates(const QString &dataDirectory, const QString &listName, cons
             first.insert(entries[i][UrlEntry::Url].toLower(), first.value(entries[i][UrlEntry::Url].toLower(), i));
         for (const ListValueUpdate &u : updates) {
             if (const auto it = first.constFind(u.url.toLower()); it != first.constEnd()) {
-                entries[*it][UrlEntry::LastModified] = u.lastModified;
-                entries[*it][UrlEntry::Size] = u.size;
+                UrlEntry &e = entries[*it];
+                if (u.lastModified)
+                    e[UrlEntry::LastModified] = *u.lastModified;
+                if (u.size)
+                    e[UrlEntry::Size] = *u.size;
+                if (u.etag && u.etag->isEmpty())
+                    e.removeExtension(kEtagKey);
+                else if (u.etag)
+                    e.setExtension(kEtagKey, *u.etag);
             }
         }
         return writeFileAtomic(path, formatUrlList(listName, entries), error);

@@ -8,19 +8,23 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // The server's writes to a list's files after accepted pages.
 namespace pw::server {
 
 struct ListValueUpdate
 {
     QString url;
-    QString lastModified;
-    QString size;
+    std::optional<QString> lastModified; // unset: left as it is
+    std::optional<QString> size;
+    std::optional<QString> etag; // an empty text removes the record's ETag line
 };
 
-// Stores each update's Last Modified and Size in the first record of `content` whose URL
-// equals the update's, ignoring case; every other byte stays as it is. `changed` tells
-// whether any record matched.
+// Stores each update's values in the first record of `content` whose URL equals the
+// update's, ignoring case: Last Modified and Size in their lines, the ETag in the record's
+// "ETag=" extension line (added after the record's other extension lines when missing).
+// Every other byte stays as it is. `changed` tells whether any record matched.
 QByteArray applyListUpdates(const QByteArray &content, const QList<ListValueUpdate> &updates, bool *changed);
 
 // Brings the list's file up to date under its lock: the new values go into the file as

@@ -1,5 +1,7 @@
 #include "runengine.h"
 
+#include "highlight/comparisontext.h"
+
 #include "captionfit.h"
 #include "listfiles.h"
 #include "reportmailer.h"
@@ -364,6 +366,16 @@ bool RunEngine::loadList(const QString &name)
     }
     if (read.status == UrlListRead::DeadRecord)
         logLine(u"URL List read error "_s + quoted(name));
+    // A pattern that is not valid takes no part in the judgement; the user hears of it
+    // once per run, not once per page.
+    for (const UrlEntry &e : read.entries) {
+        for (const QString &pattern : IgnoreRules::from(e.extensionValues(kIgnoreTextKey)).invalid) {
+            if (!m_invalidPatternsLogged.contains(name + u'\n' + pattern)) {
+                m_invalidPatternsLogged.insert(name + u'\n' + pattern);
+                logLine(name + u" Ignore pattern is not valid: "_s + pattern);
+            }
+        }
+    }
     Counters c = m_counters;
     c.queue += int(entry.pending.size());
     m_queue.append(std::move(entry));
@@ -491,6 +503,7 @@ void RunEngine::beginTransfer(TranThread &thread)
     request.url = u.url;
     if (u.storedLastModified != u"*"_s)
         request.ifModifiedSince = u.storedLastModified;
+    request.ifNoneMatch = u.storedEtag;
     if (!u.username.isEmpty() && !u.password.isEmpty()) {
         request.username = u.username;
         request.password = PasswordCipher::decipher(u.password).value_or(QString());
@@ -645,7 +658,30 @@ void RunEngine::updateListEntry(TranThread &thread)
     thread.editUpdateLines = {thread.listName, thread.current.url, lastModified, size};
     entry[UrlEntry::LastModified] = lastModified;
     entry[UrlEntry::Size] = size;
-    list->unsaved.append({entry[UrlEntry::Url], lastModified, size});
+    // The tag of the page now accepted, or none: a tag of an older page must not be sent.
+    const QString etag = thread.transfer.etag;
+    if (etag.isEmpty())
+        entry.removeExtension(kEtagKey);
+    else
+        entry.setExtension(kEtagKey, etag);
+    list->unsaved.append({entry[UrlEntry::Url], lastModified, size, etag});
+}
+
+void RunEngine::updateListEtag(TranThread &thread)
+{
+    // A page judged unchanged whose server now tags it differently: only the tag moves.
+    LoadedList *list = listOf(thread);
+    const QString &etag = thread.transfer.etag;
+    if (!list || etag.isEmpty() || etag == thread.current.storedEtag)
+        return;
+    const auto found = list->firstEntryOfUrl.constFind(thread.current.url.toCaseFolded());
+    if (found == list->firstEntryOfUrl.constEnd())
+        return;
+    UrlEntry &entry = list->entries[*found];
+    entry.setExtension(kEtagKey, etag);
+    list->unsaved.append({entry[UrlEntry::Url], std::nullopt, std::nullopt, etag});
+    if (thread.listIndex >= 0 && thread.listIndex < m_loadedLists.size())
+        scheduleListSave(thread.listIndex);
 }
 
 void RunEngine::sendEditUpdate(TranThread &thread)
@@ -696,10 +732,7 @@ void RunEngine::saveListNow(int listIndex)
     list.sinceSave.start();
     bool saved = true;
     if (!list.unsaved.isEmpty()) {
-        QList<ListValueUpdate> updates;
-        updates.reserve(list.unsaved.size());
-        for (const LoadedList::PendingValues &p : list.unsaved)
-            updates.append({p.url, p.lastModified, p.size});
+        const QList<ListValueUpdate> updates = list.unsaved;
         QString error;
         const QString dataDir = dataDirectory();
         saved = saveListUpdates(dataDir, list.name, list.entries, updates, &error);
@@ -903,6 +936,7 @@ void RunEngine::finishRun()
 void RunEngine::clearRun()
 {
     m_loadedLists.clear();
+    m_invalidPatternsLogged.clear();
     m_queue.clear();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "clientlink.h"
+#include "listfiles.h"
 #include "runhooks.h"
 #include "tranthread.h"
 
@@ -14,6 +15,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QSslConfiguration>
 #include <QStringList>
 #include <QTimer>
@@ -53,14 +55,8 @@ struct LoadedList
     QHash<QString, qsizetype> firstEntryOfUrl;
     QStringList reportLines;
 
-    // New Last Modified and Size values not yet written to the list's file, in order.
-    struct PendingValues
-    {
-        QString url;
-        QString lastModified;
-        QString size;
-    };
-    QList<PendingValues> unsaved;
+    // New Last Modified, Size and ETag values not yet written to the list's file, in order.
+    QList<ListValueUpdate> unsaved;
     // Update blocks for the client that wait for those values to be on disk: the client
     // is never told a value that a crash could still lose. Inbox blocks wait behind edit
     // blocks so each page's blocks keep their order.
@@ -171,6 +167,8 @@ public:
     void addReportLine(TranThread &thread);
     void processReports(TranThread &thread);
     void updateListEntry(TranThread &thread);
+    // Stores the ETag of a page judged unchanged when its server sent a new one.
+    void updateListEtag(TranThread &thread);
     void sendEditUpdate(TranThread &thread);
     void saveList(TranThread &thread);
     void sendInboxUpdate(TranThread &thread);
@@ -265,6 +263,8 @@ private:
     };
     QList<HeldRequest> m_heldRequests; // arrived while the reports were mailed
     QList<LoadedList> m_loadedLists;
+    // "<list>\n<pattern>" of the ignore patterns already logged as not valid this run.
+    QSet<QString> m_invalidPatternsLogged;
     QList<QueueEntry> m_queue;
     Counters m_counters;
     std::array<RetrievalSlot, kSlotCount> m_slots;

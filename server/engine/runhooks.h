@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -55,6 +56,10 @@ struct HighlightJob
     QString url;
     bool highlighting = false;
     QByteArray highlightColour; // "#RRGGBB"
+    // Changes judged by the page's text: blocks are compared as a reader sees them,
+    // without the matches of these patterns, and removed text is shown struck through.
+    bool textMode = false;
+    QStringList ignorePatterns;
     bool keywording = false;
     QByteArray keywordColour;
     QString keywords;

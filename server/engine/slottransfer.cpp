@@ -19,6 +19,8 @@ void SlotTransfer::start(const TransferRequest &request, TransferResult *result,
         r.succeeded = response.succeeded;
         r.errorText = response.errorText;
         r.bytesReceived = response.bytesReceived;
+        r.notModified = response.succeeded && response.status == 304;
+        r.etag = response.etag;
         if (response.hasLastModified)
             r.newLastModified = response.lastModified;
         else if (response.status == 304)

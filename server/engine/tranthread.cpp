@@ -3,6 +3,9 @@
 #include "listfiles.h"
 #include "runengine.h"
 
+#include "highlight/comparisontext.h"
+#include "highlight/highlightjoin.h"
+
 #include "store/clock.h"
 #include "store/colourtext.h"
 #include "store/datetimetext.h"
@@ -51,6 +54,9 @@ CurrentUrl CurrentUrl::from(const UrlEntry &e)
     u.keywords = e[UrlEntry::KeywordsToHighlight];
     u.storedLastModified = e[UrlEntry::LastModified].trimmed();
     u.storedSize = e[UrlEntry::Size].trimmed();
+    u.storedEtag = e.extension(kEtagKey);
+    u.textMode = e.textMode();
+    u.ignorePatterns = e.extensionValues(kIgnoreTextKey);
     u.keepOne = e.flag(UrlEntry::KeepOne);
     u.sizePriority = e.flag(UrlEntry::SizePriority);
     u.highlighting = e.flag(UrlEntry::Highlighting);
@@ -181,10 +187,17 @@ void TranThread::workOnUrl()
             count("DISPRETR");
             m_pageLines = splitBodyLines(transfer.body);
             transfer.body = QByteArray();
-            if (transfer.newLastModified == current.storedLastModified || transfer.newLastModified == u"304"_s) {
+            const bool sameDate =
+                transfer.newLastModified == current.storedLastModified || transfer.newLastModified == u"304"_s;
+            // In Text mode only the text decides: a date is no sign of a change, and a
+            // page whose server stamps every answer anew is still compared.
+            if (transfer.notModified || (!current.textMode && sameDate)) {
                 if (m_settings.reportsEnabled && m_settings.reportUnchanged)
-                    addReportLine(current.url + QString::fromLatin1(kReportUnchangedDate));
+                    addReportLine(
+                        current.url
+                        + QString::fromLatin1(current.textMode ? kReportUnchangedText : kReportUnchangedDate));
                 count("DISPNCHG");
+                keepNewEtag();
             } else if (m_pageLines.isEmpty()) {
                 count("DISPERR");
                 logTransferError();
@@ -209,6 +222,12 @@ void TranThread::workOnUrl()
     showStatus(u"Idle"_s);
 }
 
+void TranThread::keepNewEtag()
+{
+    if (!transfer.etag.isEmpty() && transfer.etag != current.storedEtag)
+        later([this] { m_engine.updateListEtag(*this); });
+}
+
 void TranThread::processPage()
 {
     webBoxLines.clear();
@@ -224,11 +243,22 @@ void TranThread::processPage()
         return;
     }
     m_pageFile = *written;
+    const QString storedCopy = folder + urlKey(current.url) + u".tmp"_s;
+    // Text mode: the stored copy as it was, put back when the page is not kept, so the
+    // next retrieval still compares with the last page that was.
+    QList<QByteArray> previousCopy;
+    bool copyTouched = false;
     // A page that ends up in no WebBox record goes again.
-    auto discardPage = [this] {
+    auto discardPage = [&] {
         QFile::remove(m_pageFile);
         m_pageFile.clear();
         webBoxLines.clear();
+        if (current.textMode && copyTouched) {
+            if (previousCopy.isEmpty())
+                QFile::remove(storedCopy);
+            else
+                writeLines(storedCopy, previousCopy);
+        }
     };
     if (m_stopRequest)
         return discardPage();
@@ -246,7 +276,31 @@ void TranThread::processPage()
     const QString &storedDate = current.storedLastModified;
     const bool dateKnown = storedDate != u"Not Available"_s && !storedDate.isEmpty() && storedDate != u"*"_s;
     const bool sizeKnown = current.storedSize != u"*"_s && !current.storedSize.isEmpty();
-    if ((dateKnown && !current.sizePriority) || !sizeKnown) {
+    QByteArray newJoined; // Text mode: the page as the stored copy keeps it
+    bool storedCopyUsable = true;
+    if (current.textMode) {
+        newJoined = joinPageLines(m_pageLines);
+        previousCopy = readLines(storedCopy);
+        const QList<QByteArray> &oldLines = previousCopy;
+        storedCopyUsable = !oldLines.isEmpty();
+        if (oldLines.isEmpty()) {
+            // Nothing to compare with: the first retrieval, or the first since a reset.
+            reportSuffix = kReportNew;
+        } else {
+            const IgnoreRules rules = IgnoreRules::from(current.ignorePatterns);
+            const QString before = comparisonText(QString::fromUtf8(joinLines(oldLines)), rules);
+            if (before == comparisonText(QString::fromUtf8(newJoined), rules)) {
+                count("DISPNCHG");
+                if (m_settings.reportsEnabled && m_settings.reportUnchanged)
+                    addReportLine(current.url + QString::fromLatin1(kReportUnchangedText));
+                QFile::remove(m_pageFile);
+                m_pageFile.clear();
+                keepNewEtag();
+                return;
+            }
+            reportSuffix = kReportChangedText;
+        }
+    } else if ((dateKnown && !current.sizePriority) || !sizeKnown) {
         reportSuffix = dateKnown ? kReportChangedDate : kReportNew;
     } else {
         bool whole = false;
@@ -260,6 +314,7 @@ void TranThread::processPage()
             if (m_settings.reportsEnabled && m_settings.reportUnchanged)
                 addReportLine(current.url + QString::fromLatin1(kReportUnchangedSize));
             QFile::remove(m_pageFile);
+            keepNewEtag();
             return;
         }
     }
@@ -277,15 +332,20 @@ void TranThread::processPage()
                    m_pageFile,
                    current.keepOne ? u"TRUE"_s : u"FALSE"_s};
 
+    copyTouched = true;
     if (current.highlighting || current.keywording) {
         HighlightJob job;
         job.pageFile = m_pageFile;
-        job.storedCopy = folder + urlKey(current.url) + u".tmp"_s;
+        job.storedCopy = storedCopy;
         job.url = current.url;
         if (current.highlighting) {
-            if (QFile::exists(job.storedCopy)) {
+            // An empty stored copy in Text mode is replaced, not marked against: the page
+            // would be judged new again at every retrieval.
+            if (QFile::exists(job.storedCopy) && storedCopyUsable) {
                 job.highlighting = true;
                 job.highlightColour = colourToHtml(current.highlightColor).value_or(QByteArray("#FFFF00"));
+                job.textMode = current.textMode;
+                job.ignorePatterns = current.ignorePatterns;
             } else {
                 // The first retrieval of a highlighted page marks nothing.
                 writeLines(job.storedCopy, m_pageLines);
@@ -304,10 +364,16 @@ void TranThread::processPage()
             showStatus(text);
             flush(); // progress is worth showing while the work goes on
         };
+        if (current.textMode && !current.highlighting)
+            writeLines(storedCopy, {newJoined}); // see below
         if ((job.highlighting || job.keywording) && m_engine.highlighter() && !m_stopRequest) {
             flush();
             m_engine.highlighter()(job);
         }
+    } else if (current.textMode) {
+        // The text the next retrieval is judged against, kept as the change marking
+        // would keep it.
+        writeLines(storedCopy, {newJoined});
     }
     if (m_stopRequest)
         return discardPage();

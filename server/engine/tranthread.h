@@ -46,6 +46,9 @@ struct CurrentUrl
     QString keywords;
     QString storedLastModified;
     QString storedSize;
+    QString storedEtag;
+    bool textMode = false;
+    QStringList ignorePatterns;
     bool keepOne = false;
     bool sizePriority = false;
     bool highlighting = false;
@@ -66,6 +69,8 @@ struct TransferResult
     bool timedOut = false;
     QString errorText;
     QString newLastModified;
+    bool notModified = false; // the server answered 304
+    QString etag;             // empty when the response had none
     qint64 bytesReceived = 0;
     QByteArray body;
 };
@@ -121,6 +126,8 @@ private:
 
     void workOnUrl();
     void processPage();
+    // Has the list keep the ETag of a page judged unchanged when its server sent a new one.
+    void keepNewEtag();
     void logMessage(const QString &text);
     void count(const char *keyword);
     void showStatus(const QString &text);

@@ -1,5 +1,6 @@
 #include "highlightpage.h"
 
+#include "comparisontext.h"
 #include "highlightchanges.h"
 #include "highlightjoin.h"
 #include "highlightkeywords.h"
@@ -87,7 +88,13 @@ PassEnd changePass(const HighlightJob &job)
         return PassEnd::Stopped;
 
     QByteArray flags;
-    {
+    RemovedText removed;
+    if (job.textMode) {
+        TextChanges changes = markTextChanges(oldText, *newText, IgnoreRules::from(job.ignorePatterns));
+        oldText = QByteArray();
+        flags = std::move(changes.flags);
+        removed = std::move(changes.removed);
+    } else {
         const QList<QByteArray> oldBlocks = splitBlocks(std::exchange(oldText, {}), false);
         if (!pass.step(" 30%"_L1))
             return PassEnd::Stopped;
@@ -98,7 +105,7 @@ PassEnd changePass(const HighlightJob &job)
     }
     if (!pass.step(" 55%"_L1))
         return PassEnd::Stopped;
-    const QByteArray marked = wrapChanges(*newText, flags, job.highlightColour);
+    const QByteArray marked = wrapChanges(*newText, flags, job.highlightColour, nullptr, &removed);
     if (!pass.step(" 70%"_L1))
         return PassEnd::Stopped;
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QList>
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace pw::server {
+
+// The patterns of an entry whose matches take no part in the judgement of its page.
+struct IgnoreRules
+{
+    QList<QRegularExpression> patterns; // the valid ones, in order
+    QStringList invalid;                // the texts of those that are not valid
+
+    static IgnoreRules from(const QStringList &patterns);
+    bool isEmpty() const { return patterns.isEmpty(); }
+};
+
+// What a reader of the page sees, as one line of text: the contents of script and style
+// elements, comments and all tags are gone, character references are decoded and every
+// run of white space is one space, with none at either end. Tags that start a new line
+// or box on screen (paragraphs, cells, line breaks, ...) count as white space; others
+// (links, bold, ...) as nothing, so "<b>2</b>.45" reads "2.45". Never longer than `page`.
+QString visibleText(QStringView page);
+
+// The text a page is judged by: its visible text without the matches of `rules`, with
+// white space collapsed again where a match was taken out. Never longer than `page`.
+QString comparisonText(QStringView page, const IgnoreRules &rules);
+
+} // namespace pw::server
