@@ -22,6 +22,7 @@ UrlEntry newEntry(const Settings &settings, const QString &url, const QString &d
     e[UrlEntry::WordChecked] = u"FALSE"_s;
     e[UrlEntry::CaseSensitive] = u"FALSE"_s;
     e[UrlEntry::SizeThreshold] = settings.byteThreshold;
+    e.setExtension(kChangeDetectionKey, settings.textChangeDetection ? kDetectByText : kDetectClassic);
     return e;
 }
 

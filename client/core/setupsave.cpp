@@ -189,6 +189,7 @@ std::optional<QString> saveSetup(QSettings &store, const Settings &s)
         {
             DefaultsGroup group(store);
             writeFlag(store, settings::kTrayClose, s.minimizeToTray);
+            writeText(store, settings::kChangeDetection, s.textChangeDetection ? u"Text"_s : u"Classic"_s);
         }
         settings::writeSchedule(store, s.scheduleRows);
         settings::writeList(store, u"Reports"_s, s.reportLists);

@@ -19,6 +19,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -429,6 +430,23 @@ private Q_SLOTS:
         QCOMPARE(f.window->clientSettings().settings().hostLimit, 5);
         QVERIFY(f.open());
         QCOMPARE(f.find<QSpinBox>(u"hostlimit"_s)->value(), 5);
+    }
+
+    // How new entries detect changes: the page text at first, kept in "Defaults".
+    void changeDetectionForNewEntries()
+    {
+        SetupFixture f;
+        QVERIFY(f.open());
+        QVERIFY(f.find<QRadioButton>(u"defaultdetectbytext"_s)->isChecked());
+        f.click(u"defaultdetectbydate"_s);
+        f.click(u"okbtn"_s);
+        QCOMPARE(stored(u"Defaults/ChangeDetection"_s), u"Classic"_s);
+        QVERIFY(!f.window->clientSettings().settings().textChangeDetection);
+        QVERIFY(f.open());
+        QVERIFY(f.find<QRadioButton>(u"defaultdetectbydate"_s)->isChecked());
+        f.click(u"defaultdetectbytext"_s);
+        f.click(u"okbtn"_s);
+        QCOMPARE(stored(u"Defaults/ChangeDetection"_s), u"Text"_s);
     }
 
     void notificationSwitch()

@@ -150,6 +150,8 @@ private Q_SLOTS:
         QVERIFY(alive);
         QCOMPARE(editor->entries().size(), 2);
         QCOMPARE(editor->entries().at(1)[pw::UrlEntry::Description], u"Title 0, with a comma"_s);
+        // Judged the way the settings choose for new entries (the page text at first).
+        QVERIFY(editor->entries().at(1).textMode());
         wizard->reject();
         editor->setModified(false);
         editor->close();

@@ -11,6 +11,7 @@
 #include "client/app/editor/urlentrydialog.h"
 #include "client/app/editor/urllisteditor.h"
 #include "client/app/main/urltree.h"
+#include "client/core/newentry.h"
 #include "gui/colourpicker.h"
 #include "gui/prompt.h"
 #include "store/passwordcipher.h"
@@ -19,9 +20,12 @@
 #include "store/webboxeslist.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QTimer>
 #include <QTreeWidget>
@@ -157,6 +161,7 @@ private Q_SLOTS:
         expected[UrlEntry::Delay] = u"90"_s;
         expected[UrlEntry::TimeOut] = u"120"_s;
         expected[UrlEntry::Password] = added[UrlEntry::Password];
+        expected.setExtension(pw::kChangeDetectionKey, pw::kDetectByText); // the default for new entries
         QCOMPARE(added, expected);
         QCOMPARE(pw::PasswordCipher::decipher(added[UrlEntry::Password]), std::optional<QString>(u"secret"_s));
 
@@ -294,6 +299,111 @@ private Q_SLOTS:
         QCOMPARE(e[UrlEntry::Keywording], u"FALSE"_s);
         QCOMPARE(e[UrlEntry::KeywordsToHighlight], u"price \"new model\""_s);
         QCOMPARE(pw::PasswordCipher::decipher(e[UrlEntry::Password]), std::optional<QString>(u"pw"_s));
+    }
+
+    // "Detect changes by": the page text or the server's date and size, with the size
+    // controls belonging to the latter and the ignored text to the former.
+    void detectChangesBy()
+    {
+        Fixture f;
+        UrlListEditor *editor = f.window->openListEditor({});
+        editor->addUrl();
+        UrlEntryDialog *dialog = entryDialog(editor);
+        auto *byText = control<QRadioButton>(dialog, u"detectbytext"_s);
+        auto *byDate = control<QRadioButton>(dialog, u"detectbydate"_s);
+        auto *ignore = control<QPlainTextEdit>(dialog, u"ignoretext"_s);
+        auto *status = control<QLabel>(dialog, u"ignorestatus"_s);
+        QVERIFY(byText->isChecked()); // the default of the settings
+        QVERIFY(!control<QLineEdit>(dialog, u"sizethreshold"_s)->isEnabled());
+        QVERIFY(!control<QCheckBox>(dialog, u"sizepriority"_s)->isEnabled());
+        QVERIFY(ignore->isEnabled());
+
+        // Said at once, line by line, and OK refuses it.
+        ignore->setPlainText(u"Updated \\d+:\\d+\n\n(unclosed"_s);
+        QVERIFY(status->text().startsWith(u"Line 3 is not a valid regular expression: "_s));
+        typeEntry(dialog, u"A"_s, u"http://a.example/"_s);
+        QCOMPARE(Prompt::shown(), QStringList{status->text() + u"."_s});
+        QVERIFY(dialog->isVisible());
+        ignore->setPlainText(u"Updated \\d+:\\d+\n\nVisitors: \\d+"_s);
+        QCOMPARE(status->text(), QString());
+        typeEntry(dialog, u"A"_s, u"http://a.example/"_s);
+        QTRY_VERIFY(!entryDialog(editor));
+        UrlEntry e = editor->entries().first();
+        QVERIFY(e.textMode());
+        QCOMPARE(e.extensionValues(pw::kIgnoreTextKey), (QStringList{u"Updated \\d+:\\d+"_s, u"Visitors: \\d+"_s}));
+        QCOMPARE(column(editor, 4), QStringList{u"Page text"_s});
+
+        // The classic rule: the size controls come back; the patterns stay in the entry.
+        selectRows(editor, {0});
+        editor->editUrl();
+        dialog = entryDialog(editor);
+        QVERIFY(control<QRadioButton>(dialog, u"detectbytext"_s)->isChecked());
+        QCOMPARE(control<QPlainTextEdit>(dialog, u"ignoretext"_s)->toPlainText(),
+                 u"Updated \\d+:\\d+\nVisitors: \\d+"_s);
+        control<QRadioButton>(dialog, u"detectbydate"_s)->setChecked(true);
+        QVERIFY(control<QLineEdit>(dialog, u"sizethreshold"_s)->isEnabled());
+        QVERIFY(!control<QPlainTextEdit>(dialog, u"ignoretext"_s)->isEnabled());
+        dialog->saveEntry();
+        QTRY_VERIFY(!entryDialog(editor));
+        e = editor->entries().first();
+        QVERIFY(!e.textMode());
+        QCOMPARE(e.extension(pw::kChangeDetectionKey), u"Classic"_s);
+        QCOMPARE(e.extensionValues(pw::kIgnoreTextKey).size(), 2);
+        QCOMPARE(column(editor, 4), QStringList{u"Date and size"_s});
+        Q_UNUSED(byDate);
+    }
+
+    // Lines the editor does not know go back into the file in order through every change
+    // the editor makes; the ETag goes with a reset and with a new URL.
+    void extensionLinesSurviveTheEditor()
+    {
+        Fixture f;
+        UrlEntry a = pwtest::urlEntry(u"http://a.example/"_s, u"A"_s);
+        a.extensionLines = {u"X-First=1"_s, u"ChangeDetection=Text"_s, u"IgnoreText=\\d+"_s, u"ETag=\"a1\""_s,
+                            u"X-Last=2"_s};
+        UrlEntry b = pwtest::urlEntry(u"http://b.example/"_s, u"B"_s);
+        b.extensionLines = {u"ETag=\"b1\""_s, u"Future=yes"_s};
+        UrlEntry c = pwtest::urlEntry(u"http://c.example/"_s, u"C"_s);
+        c.extensionLines = {u"ETag=\"c1\""_s, u"Other=z"_s};
+        QVERIFY(pw::writeUrlList(pw::paths::dataDir(), u"Prices"_s, {a, b, c}));
+        UrlListEditor *editor = f.window->openListEditor(u"Prices"_s);
+        QCOMPARE(editor->entries(), (QList<UrlEntry>{a, b, c}));
+
+        // Edit keeping the URL: everything stays, in order.
+        selectRows(editor, {0});
+        editor->editUrl();
+        UrlEntryDialog *dialog = entryDialog(editor);
+        control<QLineEdit>(dialog, u"description"_s)->setText(u"A again"_s);
+        dialog->saveEntry();
+        QTRY_VERIFY(!entryDialog(editor));
+        // Edit to another URL: the old page's tag goes.
+        selectRows(editor, {1});
+        editor->editUrl();
+        typeEntry(entryDialog(editor), u"B"_s, u"http://b2.example/"_s);
+        QTRY_VERIFY(!entryDialog(editor));
+        // Reset: the tag goes with the date and size.
+        selectRows(editor, {2});
+        editor->resetUrl();
+        editor->sortByUrl();
+        QVERIFY(editor->saveListAll());
+
+        const QList<UrlEntry> saved =
+            pw::readUrlList(pw::paths::urlListFile(pw::paths::dataDir(), u"Prices"_s), pw::ReaderSide::Client).entries;
+        QCOMPARE(saved.size(), 3);
+        QCOMPARE(saved[0].extensionLines, a.extensionLines);
+        QCOMPARE(saved[1].extensionLines, (QStringList{u"Future=yes"_s, u"ChangeDetection=Classic"_s}));
+        QCOMPARE(saved[2].extensionLines, QStringList{u"Other=z"_s});
+    }
+
+    // What the import wizards and Quick Start append.
+    void newEntriesTakeTheDefaultMode()
+    {
+        pw::Settings settings;
+        settings.textChangeDetection = false;
+        QCOMPARE(pw::client::newEntry(settings, u"http://a/"_s).extensionLines,
+                 QStringList{u"ChangeDetection=Classic"_s});
+        settings.textChangeDetection = true;
+        QCOMPARE(pw::client::newEntry(settings, u"http://a/"_s).extensionLines, QStringList{u"ChangeDetection=Text"_s});
     }
 
     void namePrompt_data()

@@ -12,7 +12,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -110,6 +113,8 @@ UrlEntryDialog::UrlEntryDialog(const Settings &settings, PageFetch *fetch, QWidg
     connect(m_maskPassword, &QCheckBox::toggled, this, &UrlEntryDialog::updateCouplings);
     connect(m_highlighter, &QCheckBox::toggled, this, &UrlEntryDialog::updateCouplings);
     connect(m_enableKey, &QCheckBox::toggled, this, &UrlEntryDialog::updateCouplings);
+    connect(m_detectByText, &QRadioButton::toggled, this, &UrlEntryDialog::updateCouplings);
+    connect(m_ignoreText, &QPlainTextEdit::textChanged, this, &UrlEntryDialog::checkIgnorePatterns);
     const auto pickInto = [this](Rgb &colour) {
         if (const auto chosen = gui::ColourPicker::pick(this, QColor(colour.red, colour.green, colour.blue))) {
             colour = {quint8(chosen->red()), quint8(chosen->green()), quint8(chosen->blue())};
@@ -176,6 +181,31 @@ QWidget *UrlEntryDialog::createCustomizePage()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
 
+    auto *detect = new QGroupBox(u"Detect changes by"_s, page);
+    auto *detectLayout = new QVBoxLayout(detect);
+    auto *modes = new QHBoxLayout;
+    m_detectByText = new QRadioButton(u"Page text"_s, detect);
+    m_detectByText->setObjectName(u"detectbytext"_s);
+    m_detectByDate = new QRadioButton(u"Server date and size"_s, detect);
+    m_detectByDate->setObjectName(u"detectbydate"_s);
+    modes->addWidget(m_detectByText);
+    modes->addWidget(m_detectByDate);
+    modes->addStretch();
+    detectLayout->addLayout(modes);
+    detectLayout->addWidget(new QLabel(u"Ignore text matching (one regular expression per line)"_s, detect));
+    m_ignoreText = new QPlainTextEdit(detect);
+    m_ignoreText->setObjectName(u"ignoretext"_s);
+    m_ignoreText->setTabChangesFocus(true);
+    m_ignoreText->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_ignoreText->setFixedHeight(m_ignoreText->fontMetrics().lineSpacing() * 4 + 12);
+    detectLayout->addWidget(m_ignoreText);
+    m_ignoreStatus = new QLabel(detect);
+    m_ignoreStatus->setObjectName(u"ignorestatus"_s);
+    m_ignoreStatus->setStyleSheet(u"QLabel { color: #B00000; }"_s);
+    m_ignoreStatus->setWordWrap(true);
+    detectLayout->addWidget(m_ignoreStatus);
+    layout->addWidget(detect);
+
     auto *options = new QHBoxLayout;
     m_keepLatest = checkBox(u"Keep Only Latest Page"_s, u"keeplatest"_s, page);
     m_sizePriority = checkBox(u"Size Priority"_s, u"sizepriority"_s, page);
@@ -234,7 +264,12 @@ void UrlEntryDialog::fill(const UrlEntry *entry)
     m_pages->setCurrentIndex(0);
     // Typing goes to the first field at once (the tabs would take it otherwise).
     m_description->setFocus();
+    m_result = UrlEntry();
+    m_filledUrl.clear();
     if (!entry) {
+        m_detectByText->setChecked(m_settings.textChangeDetection);
+        m_detectByDate->setChecked(!m_settings.textChangeDetection);
+        m_ignoreText->clear();
         m_description->clear();
         m_url->setText(u"http://"_s);
         m_username->clear();
@@ -253,6 +288,12 @@ void UrlEntryDialog::fill(const UrlEntry *entry)
         m_caseSensitive->setChecked(false);
     } else {
         const UrlEntry &e = *entry;
+        // Extension lines the dialog has no control for go back into the list untouched.
+        m_result.extensionLines = e.extensionLines;
+        m_filledUrl = e[UrlEntry::Url];
+        m_detectByText->setChecked(e.textMode());
+        m_detectByDate->setChecked(!e.textMode());
+        m_ignoreText->setPlainText(e.extensionValues(kIgnoreTextKey).join(u'\n'));
         m_description->setText(e[UrlEntry::Description]);
         m_url->setText(e[UrlEntry::Url]);
         m_username->setText(e[UrlEntry::Username]);
@@ -272,10 +313,40 @@ void UrlEntryDialog::fill(const UrlEntry *entry)
     }
     paintSamples();
     updateCouplings();
+    checkIgnorePatterns();
+}
+
+QStringList UrlEntryDialog::ignorePatterns() const
+{
+    QStringList patterns = m_ignoreText->toPlainText().split(u'\n');
+    patterns.removeAll(QString());
+    return patterns;
+}
+
+QString UrlEntryDialog::checkIgnorePatterns()
+{
+    QString message;
+    const QStringList lines = m_ignoreText->toPlainText().split(u'\n');
+    for (qsizetype i = 0; i < lines.size() && message.isEmpty(); ++i) {
+        if (lines[i].isEmpty())
+            continue;
+        const QRegularExpression re(lines[i]);
+        if (!re.isValid())
+            message = u"Line %1 is not a valid regular expression: %2"_s.arg(i + 1).arg(re.errorString());
+    }
+    m_ignoreStatus->setText(message);
+    m_ignoreStatus->setVisible(!message.isEmpty());
+    return message;
 }
 
 void UrlEntryDialog::updateCouplings()
 {
+    // The size controls belong to the server's date and size; the ignored text to the
+    // page text.
+    const bool byText = m_detectByText->isChecked();
+    m_sizePriority->setEnabled(!byText);
+    m_sizeThreshold->setEnabled(!byText);
+    m_ignoreText->setEnabled(byText);
     m_password->setEchoMode(m_maskPassword->isChecked() ? QLineEdit::Password : QLineEdit::Normal);
     m_changeColourButton->setEnabled(m_highlighter->isChecked() && !m_fetching);
     const bool keywords = m_enableKey->isChecked();
@@ -303,6 +374,12 @@ void UrlEntryDialog::saveEntry()
         gui::Prompt::error(this, u"This URL already exists in the current URL List."_s);
         return;
     }
+    if (m_detectByText->isChecked()) {
+        if (const QString problem = checkIgnorePatterns(); !problem.isEmpty()) {
+            gui::Prompt::error(this, problem + u"."_s);
+            return;
+        }
+    }
     const std::pair<QLineEdit *, QString> numbers[] = {
         {m_delay, u"You have specified an invalid value in the delay field. Please re-enter."_s},
         {m_timeout, u"You have specified an invalid value in the timeout field. Please re-enter."_s},
@@ -316,6 +393,9 @@ void UrlEntryDialog::saveEntry()
     }
 
     UrlEntry &e = m_result;
+    // The ETag belongs to the page it came from.
+    if (url != m_filledUrl)
+        e.removeExtension(kEtagKey);
     e[UrlEntry::Description] = description;
     e[UrlEntry::Url] = url;
     e[UrlEntry::LastModified] = u"*"_s;
@@ -334,6 +414,8 @@ void UrlEntryDialog::saveEntry()
     e[UrlEntry::KeywordsToHighlight] = m_keyList->text().trimmed();
     e[UrlEntry::WordChecked] = flagText(m_word);
     e[UrlEntry::CaseSensitive] = flagText(m_caseSensitive);
+    e.setExtension(kChangeDetectionKey, m_detectByText->isChecked() ? kDetectByText : kDetectClassic);
+    e.setExtensionValues(kIgnoreTextKey, ignorePatterns());
     accept();
 }
 

@@ -11,7 +11,9 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
+class QRadioButton;
 class QStatusBar;
 class QTabWidget;
 
@@ -60,6 +62,10 @@ private:
     QWidget *createEnterPage();
     QWidget *createCustomizePage();
     void updateCouplings();
+    // Tells at once which ignore pattern is not a valid regular expression; the first
+    // such line's message, or nothing when all are valid.
+    QString checkIgnorePatterns();
+    QStringList ignorePatterns() const;
     void paintSamples();
     void setFetching(bool fetching);
     bool fetchPage(QString &url, QString &error, QStringList &lines);
@@ -70,6 +76,7 @@ private:
     PageFetch *m_fetch;
     std::function<bool(const QString &)> m_urlExists;
     UrlEntry m_result;
+    QString m_filledUrl; // of the entry being edited
     Rgb m_changeColour;
     Rgb m_keywordColour;
     bool m_fetching = false;
@@ -83,6 +90,10 @@ private:
     QPushButton *m_frames = nullptr;
     QPushButton *m_validate = nullptr;
     QPushButton *m_abort = nullptr;
+    QRadioButton *m_detectByText = nullptr;
+    QRadioButton *m_detectByDate = nullptr;
+    QPlainTextEdit *m_ignoreText = nullptr;
+    QLabel *m_ignoreStatus = nullptr;
     QCheckBox *m_keepLatest = nullptr;
     QCheckBox *m_sizePriority = nullptr;
     QCheckBox *m_highlighter = nullptr;

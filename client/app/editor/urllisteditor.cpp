@@ -35,6 +35,7 @@ namespace pw::client {
 namespace {
 
 constexpr int kEntryRole = Qt::UserRole;
+constexpr int kExtensionRole = Qt::UserRole + 1;
 const QString kGeometryKey = QStringLiteral("Editor");
 
 UrlEntry entryOf(const QTreeWidgetItem *row)
@@ -43,6 +44,7 @@ UrlEntry entryOf(const QTreeWidgetItem *row)
     const QStringList values = row->data(0, kEntryRole).toStringList();
     for (int i = 0; i < UrlEntry::kValueCount && i < values.size(); ++i)
         e.values[i] = values.at(i);
+    e.extensionLines = row->data(0, kExtensionRole).toStringList();
     return e;
 }
 
@@ -52,7 +54,9 @@ void setRow(QTreeWidgetItem *row, const UrlEntry &e)
     row->setText(1, e[UrlEntry::Url]);
     row->setText(2, e[UrlEntry::LastModified]);
     row->setText(3, e[UrlEntry::Size]);
+    row->setText(4, e.textMode() ? u"Page text"_s : u"Date and size"_s);
     row->setData(0, kEntryRole, QStringList(e.values.begin(), e.values.end()));
+    row->setData(0, kExtensionRole, e.extensionLines);
 }
 
 // Restores the normal cursor when a command of the editor starts (a leftover hourglass
@@ -74,14 +78,14 @@ UrlListEditor::UrlListEditor(const ListContext &context)
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window waits behind the editor while it shows.
     setWindowModality(Qt::WindowModal);
-    resize(560, 360);
+    resize(650, 360);
 
     m_table = new QTreeWidget(this);
     m_table->setObjectName(u"urlviewer"_s);
-    m_table->setColumnCount(4);
-    m_table->setHeaderLabels({u"Description"_s, u"URL"_s, u"Last Modified"_s, u"Size"_s});
-    const int widths[] = {150, 175, 100, 55};
-    for (int i = 0; i < 4; ++i)
+    m_table->setColumnCount(5);
+    m_table->setHeaderLabels({u"Description"_s, u"URL"_s, u"Last Modified"_s, u"Size"_s, u"Changes By"_s});
+    const int widths[] = {150, 175, 100, 55, 90};
+    for (int i = 0; i < 5; ++i)
         m_table->setColumnWidth(i, widths[i]);
     // The URL takes the room the window has; a Last-Modified date is never cut off.
     fitColumns(m_table->header(), 1, {2});
@@ -366,8 +370,7 @@ void UrlListEditor::resetUrl()
     }
     for (QTreeWidgetItem *row : rows) {
         UrlEntry e = entryOf(row);
-        e[UrlEntry::LastModified] = u"*"_s;
-        e[UrlEntry::Size] = u"*"_s;
+        e.forgetRetrieval();
         setRow(row, e);
         removeStoredCopy(e[UrlEntry::Url]);
     }

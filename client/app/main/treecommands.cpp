@@ -302,8 +302,7 @@ void TreeCommands::resetUrlList()
     const QList<UrlEntry> entries = editor->entries();
     QList<UrlEntry> reset;
     for (UrlEntry e : entries) {
-        e[UrlEntry::LastModified] = u"*"_s;
-        e[UrlEntry::Size] = u"*"_s;
+        e.forgetRetrieval();
         reset.append(e);
     }
     editor->setEntries(reset);

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSlider>
 #include <QStyleOptionSlider>
 #include <QVBoxLayout>
@@ -127,6 +128,18 @@ DefaultsPage::DefaultsPage(QWidget *parent)
     threads->setColumnStretch(1, 1);
     layout->addSpacing(8);
     layout->addLayout(threads);
+
+    auto *detectRow = new QHBoxLayout;
+    detectRow->addWidget(new QLabel(u"New entries detect changes by:"_s, this));
+    m_detectByText = new QRadioButton(u"Page text"_s, this);
+    m_detectByText->setObjectName(u"defaultdetectbytext"_s);
+    m_detectByDate = new QRadioButton(u"Server date and size"_s, this);
+    m_detectByDate->setObjectName(u"defaultdetectbydate"_s);
+    detectRow->addWidget(m_detectByText);
+    detectRow->addWidget(m_detectByDate);
+    detectRow->addStretch();
+    layout->addSpacing(8);
+    layout->addLayout(detectRow);
     layout->addStretch();
 
     connect(m_threadSlider, &QSlider::valueChanged, this,
@@ -145,6 +158,8 @@ void DefaultsPage::load(const Settings &s)
     m_soundEffect->setText(s.soundEffect);
     m_threadSlider->setValue(s.threadCount);
     m_threadCount->setText(QString::number(m_threadSlider->value()));
+    m_detectByText->setChecked(s.textChangeDetection);
+    m_detectByDate->setChecked(!s.textChangeDetection);
     applyCouplings();
 }
 
@@ -157,6 +172,7 @@ void DefaultsPage::store(Settings &s) const
     s.useSoundEffect = m_useSoundEffect->isChecked();
     s.soundEffect = m_soundEffect->text();
     s.threadCount = m_threadSlider->value();
+    s.textChangeDetection = m_detectByText->isChecked();
 }
 
 void DefaultsPage::setStartAtLogin(bool on)

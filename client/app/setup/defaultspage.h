@@ -9,13 +9,14 @@ class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QSlider;
 
 namespace pw::client {
 
 // The Setup dialog's "Defaults" page: the default address, the server's tray behaviour,
 // the sound and the desktop notification after a run with news, the server's start at
-// login and the number of retrieval processes.
+// login, the number of retrieval processes and how new entries detect changes.
 class DefaultsPage final : public QWidget
 {
     Q_OBJECT
@@ -48,6 +49,8 @@ private:
     QLineEdit *m_soundEffect = nullptr;
     QPushButton *m_browse = nullptr;
     QSlider *m_threadSlider = nullptr;
+    QRadioButton *m_detectByText = nullptr;
+    QRadioButton *m_detectByDate = nullptr;
     QLabel *m_threadCount = nullptr;
     QFileDialog *m_soundChooser = nullptr;
 };
