@@ -7,7 +7,13 @@
 // it. Timings are compared as ratios only: 10 MB
 // against 1 MB (near-linear: at most 12), and each pass against diff on 1 MB. The program
 // fails only when a pass gives a wrong result.
+//
+// The text judgement is timed too: the comparison texts of both stored texts (with one
+// time-of-day pattern ignored) built and compared, against diff on 1 MB (goal: at most 1)
+// and 10 MB against 1 MB (goal: at most 12); and the change pass as it runs for an entry
+// judged by text (blocks compared by their text, removed text placed), in memory.
 
+#include "server/engine/highlight/comparisontext.h"
 #include "server/engine/highlight/highlightchanges.h"
 #include "server/engine/highlight/highlightjoin.h"
 #include "server/engine/highlight/highlightkeywords.h"
@@ -238,6 +244,7 @@ struct Figures
     qint64 changeNs = 0, changeKb = 0;
     qint64 keywordNs = 0, keywordKb = 0;
     qint64 changeMemNs = 0, keywordMemNs = 0;
+    qint64 judgeNs = 0, textChangeMemNs = 0;
 };
 
 QString keywordText(const PageMaker &maker)
@@ -320,6 +327,25 @@ Figures measure(const char *label, const PagePair &pair, const QString &keywords
     f.keywordMemNs =
         bestNs([] {}, [&] { g_sink = g_sink + markKeywords(framed, list, true, false, job.keywordColour).size(); });
 
+    // Text mode: the judgement, then its change pass.
+    const IgnoreRules rules = IgnoreRules::from({u"\\d{1,2}:\\d{2}"_s});
+    bool differ = false;
+    f.judgeNs = bestNs([] {},
+                       [&] {
+                           differ = comparisonText(QByteArrayView(oldText), rules)
+                                    != comparisonText(QByteArrayView(newText), rules);
+                       });
+    expect(differ, "the text judgement finding the change");
+    qsizetype textFrames = 0;
+    f.textChangeMemNs = bestNs([] {},
+                               [&] {
+                                   const TextChanges changes = markTextChanges(oldText, newText, rules);
+                                   const QByteArray out = wrapChanges(newText, changes.flags, job.highlightColour,
+                                                                      nullptr, &changes.removed);
+                                   textFrames = out.count(frameStart(job.highlightColour));
+                               });
+    expect(textFrames > 0 && textFrames <= pair.changedBlocks + 1, "the text change pass framing the changed blocks");
+
     if (!diffProgram.isEmpty()) {
         const QByteArray program = QFile::encodeName(diffProgram);
         const QList<QByteArray> args{QFile::encodeName(oldPath), QFile::encodeName(newPath)};
@@ -340,6 +366,8 @@ Figures measure(const char *label, const PagePair &pair, const QString &keywords
                 mb(f.changeKb), ms(f.changeMemNs));
     std::printf("         keyword pass  %9.2f ms  peak +%6.1f MB   (in memory %8.2f ms)\n", ms(f.keywordNs),
                 mb(f.keywordKb), ms(f.keywordMemNs));
+    std::printf("         text judgement %8.2f ms   text change pass (in memory) %8.2f ms\n", ms(f.judgeNs),
+                ms(f.textChangeMemNs));
     return f;
 }
 
@@ -348,9 +376,12 @@ void report(const Figures &one, const Figures &ten)
     const auto ratio = [](qint64 a, qint64 b) { return b > 0 ? double(a) / double(b) : 0.0; };
     std::printf("10 MB / 1 MB      change pass %5.2f, keyword pass %5.2f (goal: at most 12)\n",
                 ratio(ten.changeNs, one.changeNs), ratio(ten.keywordNs, one.keywordNs));
+    std::printf("10 MB / 1 MB      text judgement %5.2f (goal: at most 12), text change pass %5.2f\n",
+                ratio(ten.judgeNs, one.judgeNs), ratio(ten.textChangeMemNs, one.textChangeMemNs));
     if (one.diffNs > 0) {
         std::printf("1 MB against diff change pass %5.2f (goal: at most 1), keyword pass %5.2f (goal: at most 3)\n",
                     ratio(one.changeNs, one.diffNs), ratio(one.keywordNs, one.diffNs));
+        std::printf("1 MB against diff text judgement %5.2f (goal: at most 1)\n", ratio(one.judgeNs, one.diffNs));
     }
 }
 

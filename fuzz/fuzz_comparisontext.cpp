@@ -1,19 +1,27 @@
-// The text a page is judged by: never longer than the page, never with white space at
-// either end or two spaces in a row, and taking ignored text out never makes it longer.
+// The text a page is judged by, from its decoded text and from its bytes: never longer
+// than the page, never with white space at either end or two spaces in a row, taking
+// ignored text out never makes it longer, and both readings agree on valid UTF-8.
 #include "fuzzcheck.h"
 
 #include "server/engine/highlight/comparisontext.h"
+
+#include <QUtf8StringView>
 
 using namespace pw::server;
 
 namespace {
 
+bool isWhiteSpace(QChar c)
+{
+    return c == u' ' || (c >= u'\t' && c <= u'\r') || c == QChar(0xA0);
+}
+
 bool collapsed(const QString &text)
 {
-    if (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()))
+    if (!text.isEmpty() && (isWhiteSpace(text.front()) || isWhiteSpace(text.back())))
         return false;
     for (qsizetype i = 1; i < text.size(); ++i) {
-        if (text[i].isSpace() && (text[i] != u' ' || text[i - 1].isSpace()))
+        if (isWhiteSpace(text[i]) && (text[i] != u' ' || isWhiteSpace(text[i - 1])))
             return false;
     }
     return true;
@@ -36,5 +44,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString judged = comparisonText(page, rules);
     FUZZ_CHECK(judged.size() <= visible.size());
     FUZZ_CHECK(collapsed(judged));
+
+    // Straight from the bytes, as pages are judged: the same bounds, and on valid UTF-8
+    // the same text as from the decoded page.
+    const QByteArrayView bytes = fuzz::bytes(data, size);
+    const QString fromBytes = visibleText(bytes);
+    FUZZ_CHECK(fromBytes.size() <= bytes.size());
+    FUZZ_CHECK(collapsed(fromBytes));
+    const QString judgedBytes = comparisonText(bytes, rules);
+    FUZZ_CHECK(judgedBytes.size() <= fromBytes.size());
+    FUZZ_CHECK(collapsed(judgedBytes));
+    if (QUtf8StringView(bytes).isValidUtf8())
+        FUZZ_CHECK(fromBytes == visibleText(QString::fromUtf8(bytes)));
     return 0;
 }

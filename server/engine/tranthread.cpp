@@ -288,8 +288,9 @@ void TranThread::processPage()
             reportSuffix = kReportNew;
         } else {
             const IgnoreRules rules = IgnoreRules::from(current.ignorePatterns);
-            const QString before = comparisonText(QString::fromUtf8(joinLines(oldLines)), rules);
-            if (before == comparisonText(QString::fromUtf8(newJoined), rules)) {
+            // Straight from the bytes: both sides are read alike, and no page is decoded whole.
+            const QString before = comparisonText(QByteArrayView(joinLines(oldLines)), rules);
+            if (before == comparisonText(QByteArrayView(newJoined), rules)) {
                 count("DISPNCHG");
                 if (m_settings.reportsEnabled && m_settings.reportUnchanged)
                     addReportLine(current.url + QString::fromLatin1(kReportUnchangedText));

@@ -91,6 +91,10 @@ private Q_SLOTS:
         QTest::newRow("ignored, white space collapsed again")
             << u"<p>Updated 10:01 today</p><p>Visitors: 12</p>"_s << QStringList{u"\\d+:\\d+"_s, u"Visitors: \\d+"_s}
             << u"Updated today"_s;
+        // Only ASCII white space and the no-break space are white space, in text and bytes.
+        QTest::newRow("beyond ASCII") << u"<p>Gr\u00fc\u00dfe,\u3000\u4e16\u754c</p><p>\u20ac&#x1F600;5 \u00a0 x</p>"_s
+                                      << QStringList{u"\u4e16+"_s}
+                                      << u"Gr\u00fc\u00dfe,\u3000\u754c \u20ac\U0001F6005 x"_s;
         QTest::newRow("a pattern that matches nothing") << u"abc"_s << QStringList{u"x*"_s} << u"abc"_s;
     }
     void comparisonText()
@@ -98,7 +102,10 @@ private Q_SLOTS:
         QFETCH(QString, page);
         QFETCH(QStringList, ignore);
         QFETCH(QString, text);
-        QCOMPARE(pw::server::comparisonText(page, pw::server::IgnoreRules::from(ignore)), text);
+        const pw::server::IgnoreRules rules = pw::server::IgnoreRules::from(ignore);
+        QCOMPARE(pw::server::comparisonText(page, rules), text);
+        // Straight from the UTF-8 bytes, as pages are judged.
+        QCOMPARE(pw::server::comparisonText(QByteArrayView(page.toUtf8()), rules), text);
     }
 
     // A first and a second retrieval of one page; the second one's judgement.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QRegularExpression>
 #include <QString>
@@ -20,13 +21,17 @@ struct IgnoreRules
 
 // What a reader of the page sees, as one line of text: the contents of script and style
 // elements, comments and all tags are gone, character references are decoded and every
-// run of white space is one space, with none at either end. Tags that start a new line
+// run of white space (ASCII white space and the no-break space) is one space, with none
+// at either end. Tags that start a new line
 // or box on screen (paragraphs, cells, line breaks, ...) count as white space; others
 // (links, bold, ...) as nothing, so "<b>2</b>.45" reads "2.45". Never longer than `page`.
 QString visibleText(QStringView page);
+// The same from a page's UTF-8 bytes, without decoding the whole page first.
+QString visibleText(QByteArrayView utf8);
 
 // The text a page is judged by: its visible text without the matches of `rules`, with
 // white space collapsed again where a match was taken out. Never longer than `page`.
 QString comparisonText(QStringView page, const IgnoreRules &rules);
+QString comparisonText(QByteArrayView utf8, const IgnoreRules &rules);
 
 } // namespace pw::server

@@ -81,7 +81,7 @@ QByteArray removedMarkup(const QStringList &texts)
 
 TextChanges markTextChanges(QByteArrayView oldText, QByteArrayView newText, const IgnoreRules &rules)
 {
-    auto judged = [&rules](QByteArrayView raw) { return comparisonText(QString::fromUtf8(raw), rules); };
+    auto judged = [&rules](QByteArrayView raw) { return comparisonText(raw, rules); };
     const QList<QByteArrayView> oldRaw = rawBlocks(oldText);
     const QList<QByteArrayView> newRaw = rawBlocks(newText);
     QStringList oldJudged;
@@ -114,7 +114,7 @@ TextChanges markTextChanges(QByteArrayView oldText, QByteArrayView newText, cons
         QStringList gone;
         for (qsizetype i = oldNext; i < oldUntil; ++i) {
             if (!oldJudged[i].isEmpty() && !newTexts.contains(oldJudged[i]))
-                gone.append(visibleText(QString::fromUtf8(oldRaw[i])));
+                gone.append(visibleText(oldRaw[i]));
         }
         gone.removeAll(QString());
         const qsizetype place = firstChanged >= 0 ? firstChanged : at;
