@@ -267,6 +267,7 @@ private Q_SLOTS:
         pw::UrlEntry seen = pwtest::urlEntry(u"http://a.example/"_s, u"Prices"_s);
         seen[pw::UrlEntry::LastModified] = u"Sun, 07 Mar 1999 21:05:12 GMT"_s;
         seen[pw::UrlEntry::Size] = u"11"_s;
+        seen.extensionLines = {u"ChangeDetection=Text"_s, u"ETag=\"x\""_s, u"Unknown=kept"_s};
         QVERIFY(pw::writeUrlList(data, u"Prices"_s, {seen}));
         const QByteArray box = pwtest::readAll(pw::paths::webBoxFile(data, u"Prices"_s));
         f.select(u"Prices"_s);
@@ -277,6 +278,8 @@ private Q_SLOTS:
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries.first()[pw::UrlEntry::LastModified], u"*"_s);
         QCOMPARE(entries.first()[pw::UrlEntry::Size], u"*"_s);
+        // The page's ETag goes with its date and size; the other lines stay.
+        QCOMPARE(entries.first().extensionLines, (QStringList{u"ChangeDetection=Text"_s, u"Unknown=kept"_s}));
         QVERIFY(!QFileInfo::exists(data + u"Prices/a.example_.tmp"_s));
         QVERIFY(QFileInfo::exists(data + u"Prices/a.example_@1.htm"_s));
         QCOMPARE(pwtest::readAll(pw::paths::webBoxFile(data, u"Prices"_s)), box);
