@@ -152,6 +152,9 @@ private Q_SLOTS:
     void renameAUrlList()
     {
         Fixture f;
+        pw::UrlEntry entry = pwtest::urlEntry(u"http://a.example/"_s, u"Prices"_s);
+        entry.extensionLines = {u"ChangeDetection=Text"_s, u"IgnoreText=\\d+"_s, u"ETag=\"x\""_s, u"Unknown=1"_s};
+        QVERIFY(pw::writeUrlList(pw::paths::dataDir(), u"Prices"_s, {entry}));
         f.select(u"Prices"_s);
         f.window->treeCommands().rename();
         QCOMPARE(f.dialog()->field()->text(), u"Prices"_s);
@@ -162,6 +165,9 @@ private Q_SLOTS:
         const QString data = pw::paths::dataDir();
         QVERIFY(!QFileInfo::exists(data + u"Prices"_s));
         QVERIFY(QFileInfo::exists(pw::paths::urlListFile(data, u"Costs"_s)));
+        // The entries go with the list whole, extension lines and all.
+        QCOMPARE(pw::readUrlList(pw::paths::urlListFile(data, u"Costs"_s), pw::ReaderSide::Client).entries,
+                 QList<pw::UrlEntry>{entry});
         const QList<pw::WebBoxEntry> box =
             pw::readWebBox(pw::paths::webBoxFile(data, u"Costs"_s), pw::ReaderSide::Client).entries;
         QCOMPARE(box.size(), 1);
