@@ -203,6 +203,26 @@ private Q_SLOTS:
         QCOMPARE(status.value(url).result, u"Error \"404: Not Found.\" on "_s + url);
     }
 
+    // A status file that cannot be written is logged; the run and the list go on as ever
+    // and the client is not told of a status that is not there.
+    void statusFileThatCannotBeWritten()
+    {
+        pwtest::EngineFixture f;
+        f.http.setResponse("/page", page("<p>page</p>"));
+        const QString url = f.http.url(u"/page"_s);
+        f.makeList(u"News"_s, {pwtest::urlEntry(url)});
+        const QString path = pw::pageStatusFile(f.dataDir(), u"News"_s);
+        QVERIFY(QDir().mkpath(path)); // a folder where the file should be
+        QVERIFY(f.retrieve(u"News"_s));
+        QCOMPARE(f.engine->counters().modified, 1);
+        QCOMPARE(f.webBox(u"News"_s).size(), 1);
+        const QStringList log = f.logMessages();
+        QCOMPARE(log.size(), 1);
+        QVERIFY2(log[0].startsWith(u"News Cannot "_s) && log[0].contains(path), qPrintable(log[0]));
+        QCOMPARE(f.link.count(u"PAGESTATUS News"_s), 0);
+        QVERIFY(QFileInfo(path).isDir());
+    }
+
     // An abort is the user's doing, not the page's: it counts no failure.
     void abortedCheckLeavesStatusAlone()
     {
