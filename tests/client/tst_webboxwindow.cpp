@@ -95,7 +95,9 @@ private Q_SLOTS:
         pw::client::WebBoxWindow *box = f.open();
         QVERIFY(box);
         auto *frame = qobject_cast<QMdiSubWindow *>(box->parentWidget());
-        QCOMPARE(frame->windowTitle(), u"WebBox [News]"_s);
+        // The title carries the unread count; the name alone is what "window.lst" records.
+        QCOMPARE(frame->windowTitle(), u"WebBox [News] (1)"_s);
+        QCOMPARE(box->plainCaption(), u"WebBox [News]"_s);
         QCOMPARE(box->selectedRow(), 0); // where the focus frame is
         frame->showMaximized();
         QCOMPARE(f.open(), box);
