@@ -185,6 +185,70 @@ private Q_SLOTS:
         QCOMPARE(Fixture::column(box, 1).first(), u"http://b.example/"_s);
     }
 
+    void sortIsRememberedAndCanShowTheNewestFirst()
+    {
+        Fixture f;
+        f.writeBox({f.row(u"beta"_s, u"http://b.example/"_s, u"1/10/2000 9:05:12 AM"_s),
+                    f.row(u"Alpha"_s, u"http://C.example/"_s, u"1/2/2000 9:05:12 PM"_s),
+                    f.row(u"gamma"_s, u"http://a.example/"_s, u"12/31/1999 11:59:59 PM"_s)});
+        pw::client::WebBoxWindow *box = f.open();
+        // Nothing remembered yet: the file's order.
+        QCOMPARE(Fixture::column(box, 0), (QStringList{u"beta"_s, u"Alpha"_s, u"gamma"_s}));
+
+        // "Newest First" from the window's popup, as a user picks it.
+        QMenu *popup = box->findChild<QMenu *>(u"inboxpopup"_s);
+        QAction *newest = nullptr;
+        for (QAction *action : popup->actions()) {
+            if (action->menu() && action->text() == u"&Sort By"_s) {
+                for (QAction *entry : action->menu()->actions()) {
+                    if (entry->text() == u"&Newest First"_s)
+                        newest = entry;
+                }
+            }
+        }
+        QVERIFY(newest);
+        newest->trigger();
+        QCOMPARE(Fixture::column(box, 0), (QStringList{u"beta"_s, u"Alpha"_s, u"gamma"_s}));
+        QCOMPARE(box->inbox()->header()->sortIndicatorSection(), 2);
+        QCOMPARE(box->inbox()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+        // A new record from the server goes to the top while the newest are shown first;
+        // the same block twice still adds one row.
+        const pw::WebBoxEntry later = f.row(u"delta"_s, u"http://d.example/"_s, u"2/1/2000 9:05:12 AM"_s);
+        QVERIFY(pw::appendWebBox(pw::paths::webBoxFile(pw::paths::dataDir(), u"News"_s), u"News"_s, later));
+        const pw::link::InboxUpdate update{u"News"_s,          later.description, later.url,          later.dateTime,
+                                           later.lastModified, later.size,        later.fileLocation, false};
+        f.window->webBoxes().processInboxUpdate(update);
+        f.window->webBoxes().processInboxUpdate(update);
+        QCOMPARE(Fixture::column(box, 0), (QStringList{u"delta"_s, u"beta"_s, u"Alpha"_s, u"gamma"_s}));
+
+        // Closed and opened again, the sort comes back.
+        auto *frame = qobject_cast<QMdiSubWindow *>(box->parentWidget());
+        frame->close();
+        QTRY_VERIFY(!f.window->isWebBoxOpen(u"News"_s));
+        box = f.open();
+        QCOMPARE(box->sortKey(), pw::client::WebBoxWindow::SortKey::DateTime);
+        QCOMPARE(Fixture::column(box, 0), (QStringList{u"delta"_s, u"beta"_s, u"Alpha"_s, u"gamma"_s}));
+
+        // Any other sort is remembered too, also from a header click.
+        box->inbox()->header()->sectionClicked(0);
+        QCOMPARE(Fixture::column(box, 0), (QStringList{u"Alpha"_s, u"beta"_s, u"delta"_s, u"gamma"_s}));
+        qobject_cast<QMdiSubWindow *>(box->parentWidget())->close();
+        QTRY_VERIFY(!f.window->isWebBoxOpen(u"News"_s));
+        QCOMPARE(pw::paths::openSettings()->value(u"Windows/WebBox Sort"_s).toString(), u"Description"_s);
+        QCOMPARE(pw::paths::openSettings()->value(u"Windows/WebBox Sort Order"_s).toString(), u"Ascending"_s);
+
+        // A value the program does not know: the file's order, no complaint.
+        pw::paths::openSettings()->setValue(u"Windows/WebBox Sort"_s, u"Colour"_s);
+        f.writeBox({f.row(u"b"_s, u"http://b.example/"_s, u"1/10/2000 9:05:12 AM"_s),
+                    f.row(u"a"_s, u"http://a.example/"_s, u"1/2/2000 9:05:12 PM"_s)});
+        Prompt::clearShown();
+        box = f.open();
+        QCOMPARE(Fixture::column(box, 0), (QStringList{u"b"_s, u"a"_s}));
+        QCOMPARE(box->sortKey(), pw::client::WebBoxWindow::SortKey::None);
+        QVERIFY(Prompt::shown().isEmpty());
+    }
+
     void deleteAndKeepOne()
     {
         Fixture f;
