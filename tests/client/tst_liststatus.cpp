@@ -121,6 +121,10 @@ private Q_SLOTS:
         f.startConnected();
         QCOMPARE(f.shown(u"News"_s), u"News (2)"_s);
         QVERIFY(f.bold(u"News"_s));
+        // The room for the text is measured in the bold font, so the count is not cut off.
+        const QStyleOptionViewItem option = f.window->tree()->shownOption(f.node(u"News"_s));
+        QCOMPARE(option.fontMetrics.horizontalAdvance(option.text),
+                 QFontMetrics(option.font).horizontalAdvance(option.text));
         // No WebBox file, or nothing unread: the name alone, not bold.
         QCOMPARE(f.shown(u"Prices"_s), u"Prices"_s);
         QVERIFY(!f.bold(u"Prices"_s));

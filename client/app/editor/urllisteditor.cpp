@@ -83,7 +83,7 @@ UrlListEditor::UrlListEditor(const ListContext &context)
     m_table->setColumnCount(6);
     m_table->setHeaderLabels(
         {u"Description"_s, u"URL"_s, u"Last Modified"_s, u"Size"_s, u"Last Checked"_s, u"Result"_s});
-    const int widths[] = {150, 175, 100, 55, 140, 110};
+    const int widths[] = {150, 175, 100, 55, 140, 170};
     for (int i = 0; i < 6; ++i)
         m_table->setColumnWidth(i, widths[i]);
     // The URL takes the room the window has; the dates are never cut off.

@@ -39,6 +39,8 @@ protected:
         if (count > 0) {
             option->text += u" (%1)"_s.arg(count);
             option->font.setBold(true);
+            // The text's room is measured with these: the bold, longer text must fit.
+            option->fontMetrics = QFontMetrics(option->font);
         }
         if (!index.data(UrlTree::FailingRole).toString().isEmpty()) {
             option->icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
