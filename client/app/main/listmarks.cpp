@@ -10,6 +10,7 @@
 #include "store/webboxeslist.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +21,8 @@ namespace {
 // A tool tip names a few pages; a list with hundreds failing (the network down) says how
 // many more there are.
 constexpr int kPagesNamed = 5;
+// Soon enough to look immediate, long enough to gather a burst of new records.
+constexpr int kUnreadDelayMs = 150;
 
 } // namespace
 
@@ -29,6 +32,20 @@ ListMarks::ListMarks(UrlTree &tree, const ListCatalog &catalog, const WebBoxWind
     , m_catalog(catalog)
     , m_webBoxes(webBoxes)
 {
+    m_unreadTimer.setSingleShot(true);
+    m_unreadTimer.setInterval(kUnreadDelayMs);
+    connect(&m_unreadTimer, &QTimer::timeout, this, [this] {
+        const QSet<QString> pending = std::exchange(m_pendingUnread, {});
+        for (const QString &name : pending)
+            refreshUnread(name);
+    });
+}
+
+void ListMarks::refreshUnreadSoon(const QString &name)
+{
+    m_pendingUnread.insert(name.toLower());
+    if (!m_unreadTimer.isActive())
+        m_unreadTimer.start();
 }
 
 void ListMarks::refreshAll()

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QSet>
 #include <QString>
+#include <QTimer>
 
 namespace pw::client {
 
@@ -27,6 +29,9 @@ public:
     void refreshAll();
     // One URL List (a name as the server sends it; unknown names are ignored).
     void refreshUnread(const QString &name);
+    // The same a moment later, once for a burst: a run sends one block per new page, and
+    // each count of a closed window reads the whole WebBox file.
+    void refreshUnreadSoon(const QString &name);
     void refreshFailing(const QString &name);
     // An open window's count.
     void showUnread(const QString &name, int count);
@@ -41,6 +46,8 @@ private:
     const ListCatalog &m_catalog;
     const WebBoxWindows &m_webBoxes;
     int m_failingAfterRuns = 3;
+    QSet<QString> m_pendingUnread; // lower case
+    QTimer m_unreadTimer;
 };
 
 } // namespace pw::client

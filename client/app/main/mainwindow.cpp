@@ -121,7 +121,7 @@ MainWindow::MainWindow(QWidget *parent)
         if (m_inboxTarget)
             m_inboxTarget->processInboxUpdate(update);
         // The server wrote the record before it sent the block.
-        m_listMarks->refreshUnread(update.listName);
+        m_listMarks->refreshUnreadSoon(update.listName);
     });
     connect(&m_dispatcher, &LinkDispatcher::pageStatusChanged, this, &MainWindow::pageStatusChanged);
     connect(&m_dispatcher, &LinkDispatcher::progress, this, &MainWindow::showProgress);
