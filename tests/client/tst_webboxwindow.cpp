@@ -71,6 +71,19 @@ struct Fixture : pwtest::StartedClient
             texts.append(box->inbox()->topLevelItem(i)->text(column));
         return texts;
     }
+    // An entry of a menu's "&Sort By" submenu.
+    static QAction *sortEntry(const QMenu *menu, const QString &text)
+    {
+        for (const QAction *action : menu->actions()) {
+            if (!action->menu() || action->text() != u"&Sort By"_s)
+                continue;
+            for (QAction *entry : action->menu()->actions()) {
+                if (entry->text() == text)
+                    return entry;
+            }
+        }
+        return nullptr;
+    }
     static void select(pw::client::WebBoxWindow *box, const QList<int> &rows)
     {
         box->inbox()->clearSelection();
@@ -196,16 +209,7 @@ private Q_SLOTS:
         QCOMPARE(Fixture::column(box, 0), (QStringList{u"beta"_s, u"Alpha"_s, u"gamma"_s}));
 
         // "Newest First" from the window's popup, as a user picks it.
-        QMenu *popup = box->findChild<QMenu *>(u"inboxpopup"_s);
-        QAction *newest = nullptr;
-        for (QAction *action : popup->actions()) {
-            if (action->menu() && action->text() == u"&Sort By"_s) {
-                for (QAction *entry : action->menu()->actions()) {
-                    if (entry->text() == u"&Newest First"_s)
-                        newest = entry;
-                }
-            }
-        }
+        QAction *newest = Fixture::sortEntry(box->findChild<QMenu *>(u"inboxpopup"_s), u"&Newest First"_s);
         QVERIFY(newest);
         newest->trigger();
         QCOMPARE(Fixture::column(box, 0), (QStringList{u"beta"_s, u"Alpha"_s, u"gamma"_s}));
@@ -229,6 +233,17 @@ private Q_SLOTS:
         box = f.open();
         QCOMPARE(box->sortKey(), pw::client::WebBoxWindow::SortKey::DateTime);
         QCOMPARE(Fixture::column(box, 0), (QStringList{u"delta"_s, u"beta"_s, u"Alpha"_s, u"gamma"_s}));
+
+        // The main menu's "Active Web&Box" offers it too.
+        box->sortByUrl();
+        QCOMPARE(box->sortKey(), pw::client::WebBoxWindow::SortKey::Url);
+        f.window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(box->parentWidget()));
+        QAction *mainNewest =
+            Fixture::sortEntry(f.window->findChild<QMenu *>(u"activewebboxmenu"_s), u"&Newest First"_s);
+        QVERIFY(mainNewest);
+        mainNewest->trigger();
+        QCOMPARE(box->sortKey(), pw::client::WebBoxWindow::SortKey::DateTime);
+        QCOMPARE(box->sortOrder(), Qt::DescendingOrder);
 
         // Any other sort is remembered too, also from a header click.
         box->inbox()->header()->sectionClicked(0);
