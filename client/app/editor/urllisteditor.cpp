@@ -76,14 +76,14 @@ UrlListEditor::UrlListEditor(const ListContext &context)
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window waits behind the editor while it shows.
     setWindowModality(Qt::WindowModal);
-    resize(760, 360);
+    resize(820, 360);
 
     m_table = new QTreeWidget(this);
     m_table->setObjectName(u"urlviewer"_s);
     m_table->setColumnCount(6);
     m_table->setHeaderLabels(
         {u"Description"_s, u"URL"_s, u"Last Modified"_s, u"Size"_s, u"Last Checked"_s, u"Result"_s});
-    const int widths[] = {150, 175, 100, 55, 140, 170};
+    const int widths[] = {150, 175, 100, 55, 140, 220};
     for (int i = 0; i < 6; ++i)
         m_table->setColumnWidth(i, widths[i]);
     // The URL takes the room the window has; the dates are never cut off.
