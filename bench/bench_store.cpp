@@ -8,6 +8,7 @@
 #include "store/actionlog.h"
 #include "store/datetimetext.h"
 #include "store/fileio.h"
+#include "store/pagestatus.h"
 #include "store/passwordcipher.h"
 #include "store/textlines.h"
 #include "store/urllist.h"
@@ -317,6 +318,26 @@ int main(int argc, char *argv[])
     expect(pw::parseLog(log4).entries.size() == 40000, "log of 40,000 lines");
     report("parseLog 10k/40k lines",
            {log1, log4, [](QByteArrayView text) { return pw::parseLog(text).entries.size(); }});
+
+    // What the server does with a list's status once per retrieval of the list, without the
+    // disk: read it at the list's load, write it at the list's end.
+    const auto statusText = [](int count) {
+        QList<pw::PageStatus> statuses;
+        const QDateTime when(QDate(2026, 12, 1), QTime(8, 0, 0), Qt::UTC);
+        for (int i = 0; i < count; ++i) {
+            statuses.append({u"http://server%1.example.com/section/page-%2.html"_s.arg(i % 37).arg(i), when.addSecs(i),
+                             i % 5 ? u"Unchanged"_s : u"Error \"404: Not Found.\" on the page"_s, i % 5 ? 0 : 2,
+                             i % 3 ? QDateTime() : when});
+        }
+        return pw::formatPageStatus(statuses);
+    };
+    const QByteArray status1 = statusText(1000);
+    const QByteArray status4 = statusText(4000);
+    expect(pw::parsePageStatus(status1).size() == 1000, "page status of 1,000 pages");
+    expect(pw::parsePageStatus(status4).size() == 4000, "page status of 4,000 pages");
+    report("page status read+write 1k/4k", {status1, status4, [](QByteArrayView text) {
+                                                return pw::formatPageStatus(pw::parsePageStatus(text).values()).size();
+                                            }});
 
     std::printf("\npeak RSS of the whole run (VmHWM since the last reset): %lld kB\n",
                 static_cast<long long>(statusKb("VmHWM")));

@@ -72,6 +72,12 @@ void LinkDispatcher::handleLine(const QString &line)
     } else if (startsWith(line, link::kEndEditUpdate)) {
         m_edit.open = false;
         processEditUpdate();
+    } else if (isStateLine(line, link::kPageStatus)) {
+        // Only outside the blocks: a description inside one may begin with any word.
+        if (const QString name = valueOf(line); !name.isEmpty())
+            Q_EMIT pageStatusChanged(name);
+    } else if (link::Progress p; parseProgressLine(line, p)) {
+        Q_EMIT progress(p);
     }
 }
 

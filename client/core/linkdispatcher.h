@@ -37,6 +37,10 @@ Q_SIGNALS:
     void inboxUpdate(const pw::link::InboxUpdate &update);
     void reportUpdate(const pw::link::ReportUpdate &update);
     void editUpdate(const pw::link::EditUpdate &update);
+    // The server rewrote this URL List's status file.
+    void pageStatusChanged(const QString &listName);
+    // How far the current run is.
+    void progress(const pw::link::Progress &progress);
 
 private:
     struct Block

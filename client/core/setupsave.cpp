@@ -179,6 +179,7 @@ std::optional<QString> saveSetup(QSettings &store, const Settings &s)
             writeFlag(store, u"Shortcuts"_s, s.shortcutsShown);
             writeText(store, u"Threads"_s, QString::number(std::clamp(s.threadCount, 1, 10)));
             writeText(store, settings::kHostLimit, QString::number(std::clamp(s.hostLimit, 1, 10)));
+            writeText(store, settings::kFailingAfter, QString::number(std::clamp(s.failingAfterRuns, 1, 100)));
         }
     }
     if (!failure) {

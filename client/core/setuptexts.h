@@ -20,6 +20,8 @@ inline constexpr char kBadHttpTimeout[] = "You must enter a valid HTTP Timeout v
 inline constexpr char kBadSlowTimeout[] = "You must enter a valid Slow Timeout value.";
 inline constexpr char kBadByteThreshold[] = "You must enter a valid Byte Threshold value.";
 inline constexpr char kBadSizeProtection[] = "You must enter a valid Size Protection value.";
+inline constexpr char kBadFailingAfter[] =
+    "You must enter a valid number of failed runs in a row, between 1 and 100, after which a page counts as failing.";
 inline constexpr char kSizeProtectionRange[] =
     "You must enter a valid Size Protection value, between 1 and 100 percent. ";
 

@@ -23,7 +23,10 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QSet>
 #include <QStorageInfo>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -74,6 +77,14 @@ RunEngine::RunEngine(ClientLink &link, QObject *parent)
     }
     connect(&m_tooLongTimer, &QTimer::timeout, this, &RunEngine::watchTooLong);
     connect(&m_slowTimer, &QTimer::timeout, this, &RunEngine::watchSlowTransfer);
+    // A client needs no more than a few progress lines a second; the timer runs only
+    // while lines keep coming, so an idle server does not wake for it.
+    m_progressTimer.setInterval(250);
+    m_progressTimer.setSingleShot(true);
+    connect(&m_progressTimer, &QTimer::timeout, this, [this] {
+        if (m_progressPending)
+            sendProgress();
+    });
     if (QGuiApplication::instance())
         m_captionFont = QGuiApplication::font();
 }
@@ -272,8 +283,11 @@ void RunEngine::queueNow(const QString &name)
 
     Q_EMIT trayHintChanged(u"Pagewarden Data Transfer Active"_s);
     setBusy(true);
-    if (!m_transferActive)
+    if (!m_transferActive) {
         setCounters({});
+        m_newlyFailing.clear();
+        m_progress = {};
+    }
 
     const QString dataDir = dataDirectory();
     if (!QFile::exists(paths::urlListFile(dataDir, name))) {
@@ -352,6 +366,7 @@ bool RunEngine::loadList(const QString &name)
         index = m_loadedLists.size() - 1;
     } else {
         m_loadedLists[index].reportLines.clear();
+        m_loadedLists[index].failedLines.clear();
     }
     QueueEntry entry{name, read.entries};
     if (!loadedBefore) {
@@ -363,6 +378,7 @@ bool RunEngine::loadList(const QString &name)
             if (!list.firstEntryOfUrl.contains(key))
                 list.firstEntryOfUrl.insert(key, i);
         }
+        list.status = readPageStatus(pageStatusFile(dataDir, name));
     }
     if (read.status == UrlListRead::DeadRecord)
         logLine(u"URL List read error "_s + quoted(name));
@@ -378,8 +394,12 @@ bool RunEngine::loadList(const QString &name)
     }
     Counters c = m_counters;
     c.queue += int(entry.pending.size());
+    m_progress.queued += int(entry.pending.size());
+    if (m_progress.listName.isEmpty())
+        m_progress.listName = name;
     m_queue.append(std::move(entry));
     setCounters(c);
+    updateProgress();
     return true;
 }
 
@@ -461,6 +481,7 @@ void RunEngine::dequeueUrl(TranThread &thread)
         }
         thread.current = CurrentUrl::from(entry.pending.takeFirst());
         thread.hasUrl = true;
+        m_progress.listName = entry.listName; // told with the next progress line
         Counters c = m_counters;
         c.queue = std::max(0, c.queue - 1);
         setCounters(c);
@@ -635,7 +656,7 @@ void RunEngine::createReport(int listIndex)
     const LoadedList &list = m_loadedLists[listIndex];
     const QString when = datetime::fullText(Clock::currentDateTime());
     const QString reportsDir = m_settings.reportsDir.isEmpty() ? paths::reportsDir() : m_settings.reportsDir;
-    const auto path = writeReportFile(reportsDir, list.name, when, list.reportLines);
+    const auto path = writeReportFile(reportsDir, list.name, when, list.reportLines + list.failedLines);
     if (!path)
         return; // nothing follows a report that could not be written
     appendReportRecord(reportsDir + u"reports.dir"_s, {when, list.name, *path});
@@ -750,8 +771,10 @@ void RunEngine::saveListNow(int listIndex)
 
 void RunEngine::saveAllLists()
 {
-    for (qsizetype i = 0; i < m_loadedLists.size(); ++i)
+    for (qsizetype i = 0; i < m_loadedLists.size(); ++i) {
         saveListNow(int(i));
+        saveListStatus(int(i));
+    }
 }
 
 void RunEngine::sendInboxUpdate(TranThread &thread)
@@ -770,11 +793,98 @@ void RunEngine::sendInboxUpdate(TranThread &thread)
 
 void RunEngine::urlFinished(TranThread &thread)
 {
-    // The last URL of a list is done: its file gets the values now, not a second later.
+    recordPageStatus(thread);
+    ++m_progress.done;
+    // The last URL of a list is done: its file gets the values now, not a second later,
+    // and the client hears at once that the list is through.
     if (thread.listDrained && !otherThreadOnList(thread) && thread.listIndex >= 0
-        && thread.listIndex < m_loadedLists.size())
+        && thread.listIndex < m_loadedLists.size()) {
         saveListNow(thread.listIndex);
+        saveListStatus(thread.listIndex);
+        m_progress.listName = thread.listName;
+        sendProgress();
+    } else {
+        updateProgress();
+    }
     thread.listDrained = false;
+}
+
+void RunEngine::recordPageStatus(TranThread &thread)
+{
+    LoadedList *list = listOf(thread);
+    if (!list || thread.outcome == PageOutcome::None)
+        return;
+    const QString &url = thread.current.url;
+    PageStatus &status = list->status[url];
+    status.url = url;
+    status.lastChecked = Clock::currentDateTime();
+    switch (thread.outcome) {
+    case PageOutcome::New:
+    case PageOutcome::Changed:
+        status.result = QString::fromLatin1(thread.outcome == PageOutcome::New ? kResultNew : kResultChanged);
+        status.lastChanged = status.lastChecked;
+        status.failuresInRow = 0;
+        break;
+    case PageOutcome::Unchanged:
+        status.result = QString::fromLatin1(kResultUnchanged);
+        status.failuresInRow = 0;
+        break;
+    case PageOutcome::Failed: {
+        const QString reason = thread.failure.isEmpty() ? u"Transfer error/interrupted on "_s + url : thread.failure;
+        status.result = reason;
+        if (status.failuresInRow < std::numeric_limits<int>::max())
+            ++status.failuresInRow;
+        // Once per streak: the count passes the setting only once until a success resets it.
+        if (status.failuresInRow == std::clamp(m_settings.failingAfterRuns, 1, 100))
+            m_newlyFailing.append({list->name, url, reason});
+        if (thread.settings().reportsEnabled)
+            list->failedLines.append(url + u" (Failed - "_s + reason + u')');
+        break;
+    }
+    case PageOutcome::None:
+        break;
+    }
+    list->statusChanged = true;
+}
+
+void RunEngine::saveListStatus(int listIndex)
+{
+    LoadedList &list = m_loadedLists[listIndex];
+    if (!list.statusChanged)
+        return;
+    list.statusChanged = false;
+    // Pages in the list's order; those no longer in the list are left out.
+    QList<PageStatus> statuses;
+    statuses.reserve(list.entries.size());
+    QSet<QString> written;
+    for (const UrlEntry &entry : list.entries) {
+        const QString &url = entry[UrlEntry::Url];
+        const auto found = list.status.constFind(url);
+        if (found != list.status.constEnd() && !written.contains(url)) {
+            written.insert(url);
+            statuses.append(*found);
+        }
+    }
+    QString error;
+    if (!writePageStatus(pageStatusFile(dataDirectory(), list.name), statuses, &error)) {
+        logLine(list.name + u' ' + error);
+        return;
+    }
+    sendToClient({link::pageStatusLine(list.name)});
+}
+
+void RunEngine::updateProgress()
+{
+    m_progressPending = true;
+    if (!m_progressTimer.isActive())
+        sendProgress();
+}
+
+void RunEngine::sendProgress()
+{
+    m_progressPending = false;
+    sendToClient({link::progressLine(m_progress)});
+    m_progressTimer.start();
 }
 
 // ---- Abort and end of run -------------------------------------------------------------
@@ -871,8 +981,9 @@ bool RunEngine::mailReports()
     }
     QList<MailReport> reports;
     for (LoadedList &list : m_loadedLists) {
-        reports.append({list.name, list.reportLines});
+        reports.append({list.name, list.reportLines + list.failedLines});
         list.reportLines.clear();
+        list.failedLines.clear();
     }
     setMailing(true);
     m_mailer->start(
@@ -884,6 +995,10 @@ bool RunEngine::mailReports()
 void RunEngine::finishRun()
 {
     saveAllLists();
+    // The client's last progress line of the run is where the run stopped.
+    if (m_progressPending)
+        sendProgress();
+    m_progressTimer.stop();
     m_transferActive = false;
     setAcceptingWork(false);
     setBusy(true);

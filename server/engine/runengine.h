@@ -6,6 +6,8 @@
 #include "tranthread.h"
 
 #include "net/httpsession.h"
+#include "store/linkframing.h"
+#include "store/pagestatus.h"
 #include "store/settings.h"
 #include "store/urllist.h"
 
@@ -63,6 +65,23 @@ struct LoadedList
     QList<QStringList> heldBlocks;
     QElapsedTimer sinceSave;
     bool saveScheduled = false;
+
+    // What was last found for each page, by URL: read when the list is loaded, written
+    // when its retrieval ends.
+    QHash<QString, PageStatus> status;
+    bool statusChanged = false;
+    // Report lines of the pages that failed; they follow the other lines.
+    QStringList failedLines;
+};
+
+// A page whose failures in a row reached the "failing" setting in this run.
+struct FailingPage
+{
+    QString listName;
+    QString url;
+    QString reason; // as the log has it
+
+    friend bool operator==(const FailingPage &, const FailingPage &) = default;
 };
 
 struct QueueEntry
@@ -153,6 +172,13 @@ public:
     // Abort has something to stop: work is accepted, or the reports are being mailed.
     bool abortAvailable() const { return m_acceptingWork || m_mailing; }
     Counters counters() const { return m_counters; }
+    // The pages that began failing in the last run (or the one going on), in the order
+    // they failed.
+    const QList<FailingPage> &newlyFailing() const { return m_newlyFailing; }
+    // Pages done of pages queued in the run going on, or in the last one.
+    const link::Progress &progress() const { return m_progress; }
+    // The shortest gap between two progress lines; 250 ms but in tests.
+    void setProgressInterval(int ms) { m_progressTimer.setInterval(ms); }
     QString slotCaption(int slot) const { return m_slots.at(slot - 1).caption; }
     bool isSlotActive(int slot) const { return m_slots.at(slot - 1).active; }
     bool anySlotActive() const;
@@ -225,6 +251,13 @@ private:
     void saveListNow(int listIndex);
     void scheduleListSave(int listIndex);
     void saveAllLists();
+    // Notes the outcome of the thread's URL in its list's page status.
+    void recordPageStatus(TranThread &thread);
+    // Writes the list's status file when it changed and tells the client.
+    void saveListStatus(int listIndex);
+    // The progress changed: sent now, or with the next tick when one was sent lately.
+    void updateProgress();
+    void sendProgress();
     void sendToClient(const QStringList &lines);
     LoadedList *listOf(const TranThread &thread);
     int slotOf(const TranThread &thread) const;
@@ -267,6 +300,10 @@ private:
     QSet<QString> m_invalidPatternsLogged;
     QList<QueueEntry> m_queue;
     Counters m_counters;
+    QList<FailingPage> m_newlyFailing;
+    link::Progress m_progress;
+    bool m_progressPending = false;
+    QTimer m_progressTimer;
     std::array<RetrievalSlot, kSlotCount> m_slots;
     ReportMailer *m_mailer = nullptr;
     QTimer m_tooLongTimer;

@@ -17,6 +17,16 @@ namespace {
 
 // Lists named in the summary before the rest is counted: a notice is one line.
 constexpr int kNamedLists = 3;
+// Pages with their reasons in the body of a failing notice.
+constexpr int kNamedPages = 5;
+
+QString namedLists(const QStringList &names)
+{
+    QString text = names.first(std::min<qsizetype>(names.size(), kNamedLists)).join(u", "_s);
+    if (names.size() > kNamedLists)
+        text += u" and %1 more"_s.arg(names.size() - kNamedLists);
+    return text;
+}
 
 } // namespace
 
@@ -33,6 +43,45 @@ RunNotifier::RunNotifier(RunEngine &engine, QObject *parent)
         m_pendingSummary.clear();
     });
     connect(&m_notices, &DesktopNotices::shown, this, [this] { m_pendingSummary.clear(); });
+    connect(&m_failingNotices, &DesktopNotices::activated, this, [this] {
+        if (m_activate)
+            m_activate(m_firstFailingList);
+    });
+    connect(&m_failingNotices, &DesktopNotices::unavailable, this, [this] {
+        if (m_fallback && !m_pendingFailing.isEmpty())
+            m_fallback(m_pendingFailing);
+        m_pendingFailing.clear();
+    });
+    connect(&m_failingNotices, &DesktopNotices::shown, this, [this] { m_pendingFailing.clear(); });
+}
+
+QString RunNotifier::failingSummary(const QList<FailingPage> &pages)
+{
+    QStringList lists;
+    for (const FailingPage &page : pages) {
+        if (!lists.contains(page.listName))
+            lists.append(page.listName);
+    }
+    const QString count = pages.size() == 1 ? u"1 page is failing"_s : u"%1 pages are failing"_s.arg(pages.size());
+    return lists.isEmpty() ? count : count + u" in "_s + namedLists(lists);
+}
+
+QString RunNotifier::failingBody(const QList<FailingPage> &pages)
+{
+    bool severalLists = false;
+    for (const FailingPage &page : pages)
+        severalLists = severalLists || page.listName != pages.first().listName;
+    QStringList lines;
+    for (const FailingPage &page : pages.first(std::min<qsizetype>(pages.size(), kNamedPages))) {
+        // Most reasons name the page already.
+        QString line = page.reason.contains(page.url) ? page.reason : page.url + u": "_s + page.reason;
+        if (severalLists)
+            line = page.listName + u": "_s + line;
+        lines.append(line);
+    }
+    if (pages.size() > kNamedPages)
+        lines.append(u"and %1 more"_s.arg(pages.size() - kNamedPages));
+    return lines.join(u'\n');
 }
 
 QString RunNotifier::summary(int pages, const QList<ListNews> &lists)
@@ -41,12 +90,9 @@ QString RunNotifier::summary(int pages, const QList<ListNews> &lists)
     if (lists.isEmpty())
         return text;
     QStringList names;
-    for (const ListNews &list : lists.first(std::min<qsizetype>(lists.size(), kNamedLists)))
+    for (const ListNews &list : lists)
         names.append(list.name);
-    text += u" in "_s + names.join(u", "_s);
-    if (lists.size() > kNamedLists)
-        text += u" and %1 more"_s.arg(lists.size() - kNamedLists);
-    return text;
+    return text + u" in "_s + namedLists(names);
 }
 
 QList<ListNews> RunNotifier::listsWithNews(const QString &dataDir, const QStringList &known, const QDateTime &since,
@@ -89,7 +135,10 @@ void RunNotifier::onRunFinished()
     m_runStart = QDateTime();
     const Settings &s = m_engine.settings();
     const int pages = m_engine.counters().modified;
-    if (pages <= 0 || !s.notifications || !since.isValid())
+    if (!s.notifications || !since.isValid())
+        return;
+    showFailing();
+    if (pages <= 0)
         return;
     const QString dataDir = s.dataDir.isEmpty() ? paths::dataDir() : s.dataDir;
     const QList<ListNews> lists = listsWithNews(dataDir, m_engine.knownLists(), since, m_runStartWall);
@@ -97,6 +146,16 @@ void RunNotifier::onRunFinished()
     m_firstList = lists.isEmpty() ? QString() : lists.first().name;
     m_notices.show(m_pendingSummary, m_firstList.isEmpty() ? u"Click to open Pagewarden."_s
                                                            : u"Click to open the WebBox of %1."_s.arg(m_firstList));
+}
+
+void RunNotifier::showFailing()
+{
+    const QList<FailingPage> &failing = m_engine.newlyFailing();
+    if (failing.isEmpty())
+        return;
+    m_pendingFailing = failingSummary(failing);
+    m_firstFailingList = failing.first().listName;
+    m_failingNotices.show(m_pendingFailing, failingBody(failing));
 }
 
 void RunNotifier::onActivated()

@@ -11,6 +11,7 @@
 namespace pw::server {
 
 class RunEngine;
+struct FailingPage;
 
 // A URL List and the number of WebBox records that a run added to it.
 struct ListNews
@@ -38,9 +39,15 @@ public:
     void setFallback(std::function<void(const QString &summary)> fallback) { m_fallback = std::move(fallback); }
 
     DesktopNotices &notices() { return m_notices; }
+    // The notice about pages that began failing; a notice of its own, so it never takes
+    // the place of the news.
+    DesktopNotices &failingNotices() { return m_failingNotices; }
 
     // "4 new or changed pages in News, Prices".
     static QString summary(int pages, const QList<ListNews> &lists);
+    // "2 pages are failing in News" and one line per page with its reason.
+    static QString failingSummary(const QList<FailingPage> &pages);
+    static QString failingBody(const QList<FailingPage> &pages);
     // The lists among `known` whose WebBox files hold records dated `since` or later, in
     // the order of `known`. Files last written before `unchangedBefore` (wall-clock time)
     // are passed over unread.
@@ -51,6 +58,7 @@ private:
     void onTransferActive(bool active);
     void onRunFinished();
     void onActivated();
+    void showFailing();
 
     RunEngine &m_engine;
     DesktopNotices m_notices;
@@ -60,6 +68,9 @@ private:
     QDateTime m_runStartWall; // by the system's, as files are
     QString m_pendingSummary;
     QString m_firstList; // of the notice on screen
+    DesktopNotices m_failingNotices;
+    QString m_pendingFailing;
+    QString m_firstFailingList;
 };
 
 } // namespace pw::server

@@ -160,7 +160,16 @@ void TranThread::logTransferError()
             message = u"Error "_s + transfer.errorText + u" on "_s + current.url;
     }
     // A timed-out URL logs the timer's message once more.
-    logMessage(message);
+    logFailure(message);
+    // A check cut short by an abort says nothing about the page.
+    outcome = m_stopRequest ? PageOutcome::None : PageOutcome::Failed;
+}
+
+void TranThread::logFailure(const QString &text)
+{
+    if (failure.isEmpty())
+        failure = text;
+    logMessage(text);
 }
 
 void TranThread::workOnUrl()
@@ -170,6 +179,8 @@ void TranThread::workOnUrl()
     m_pageLines.clear();
     counted = false;
     message.clear();
+    outcome = PageOutcome::None;
+    failure.clear();
 
     // A password that cannot be read: the URL is given up before its request.
     const bool passwordReadable = current.username.isEmpty() || current.password.isEmpty()
@@ -198,6 +209,7 @@ void TranThread::workOnUrl()
                         + QString::fromLatin1(current.textMode ? kReportUnchangedText : kReportUnchangedDate));
                 count("DISPNCHG");
                 keepNewEtag();
+                outcome = PageOutcome::Unchanged;
             } else if (m_pageLines.isEmpty()) {
                 count("DISPERR");
                 logTransferError();
@@ -239,7 +251,7 @@ void TranThread::processPage()
     const QString wanted = folder + pageName(current.url, now);
     const std::optional<QString> written = writeLinesNew(wanted, m_pageLines);
     if (!written) {
-        logMessage(u"There was an error while saving to file "_s + wanted);
+        logFailure(u"There was an error while saving to file "_s + wanted);
         return;
     }
     m_pageFile = *written;
@@ -267,7 +279,7 @@ void TranThread::processPage()
     const double fraction = wholeNumber(m_settings.sizeProtection, 0) / 100.0;
     const qint64 oldSize = wholeNumber64(current.storedSize);
     if (fraction > 0 && oldSize >= 1 && double(newSize) < double(oldSize) * fraction) {
-        logMessage(u"Size protection activated: "_s + current.url);
+        logFailure(u"Size protection activated: "_s + current.url);
         return;
     }
 
@@ -292,6 +304,7 @@ void TranThread::processPage()
             const QString before = comparisonText(QByteArrayView(joinLines(oldLines)), rules);
             if (before == comparisonText(QByteArrayView(newJoined), rules)) {
                 count("DISPNCHG");
+                outcome = PageOutcome::Unchanged;
                 if (m_settings.reportsEnabled && m_settings.reportUnchanged)
                     addReportLine(current.url + QString::fromLatin1(kReportUnchangedText));
                 QFile::remove(m_pageFile);
@@ -312,6 +325,7 @@ void TranThread::processPage()
             reportSuffix = kReportChangedSize;
         } else {
             count("DISPNCHG");
+            outcome = PageOutcome::Unchanged;
             if (m_settings.reportsEnabled && m_settings.reportUnchanged)
                 addReportLine(current.url + QString::fromLatin1(kReportUnchangedSize));
             QFile::remove(m_pageFile);
@@ -387,10 +401,11 @@ void TranThread::processPage()
     if (added.result != AppendResult::Done) {
         // A page without its record is not news: it counts as an error, and neither the
         // list's values nor the client hear of it, so the next run tries again.
-        logMessage(u"The page could not be added to the WebBox: "_s + added.error);
+        logFailure(u"The page could not be added to the WebBox: "_s + added.error);
         return discardPage();
     }
     count("DISPMOD");
+    outcome = reportSuffix == kReportNew ? PageOutcome::New : PageOutcome::Changed;
     if (m_settings.reportsEnabled)
         addReportLine(current.url + QString::fromLatin1(reportSuffix));
     later([this] {

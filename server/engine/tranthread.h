@@ -75,6 +75,15 @@ struct TransferResult
     QByteArray body;
 };
 
+// How the check of one URL ended, for the list's page status.
+enum class PageOutcome {
+    None, // not judged: given up before its request, or stopped by an abort
+    New,
+    Changed,
+    Unchanged,
+    Failed,
+};
+
 // The worker of one retrieval slot: takes URLs from the queue, has the main thread fetch
 // them, judges and keeps each page. Everything shared is reached through blocking calls
 // into the main thread; the main thread never waits for this thread.
@@ -105,6 +114,9 @@ public:
     QString reportLine;
     QStringList webBoxLines;
     QStringList editUpdateLines;
+    // Set by this thread for the URL just worked on, read by the main thread when it ends.
+    PageOutcome outcome = PageOutcome::None;
+    QString failure; // what went wrong first, as the log has it
 
     // The transfer in progress, written on the main thread.
     TransferResult transfer;
@@ -133,6 +145,8 @@ private:
     void showStatus(const QString &text);
     void addReportLine(const QString &line);
     void logTransferError();
+    // Logs `text` as the reason the URL failed, unless an earlier reason was given.
+    void logFailure(const QString &text);
 
     RunEngine &m_engine;
     ThreadSettings m_settings;

@@ -46,6 +46,11 @@ QStringList recordEvents(const QList<QByteArray> &lines)
     QObject::connect(&dispatcher, &LinkDispatcher::editUpdate, &dispatcher, [&](const pw::link::EditUpdate &u) {
         events << QStringList{u"edit"_s, u.listName, u.url, u.lastModified, u.size}.join(u'|');
     });
+    QObject::connect(&dispatcher, &LinkDispatcher::pageStatusChanged, &dispatcher,
+                     [&](const QString &name) { events << u"status "_s + name; });
+    QObject::connect(&dispatcher, &LinkDispatcher::progress, &dispatcher, [&](const pw::link::Progress &p) {
+        events << u"progress %1/%2 %3"_s.arg(p.done).arg(p.queued).arg(p.listName);
+    });
     for (const QByteArray &line : lines)
         dispatcher.handleLine(QString::fromUtf8(line));
     return events;
@@ -117,6 +122,20 @@ private Q_SLOTS:
                    + QList<QByteArray>{"ENDINBOXUPDATE"}
             << QStringList{u"inbox|BEGINREPORTUPDATE|Daily page|http://a.example/|3/7/1999 9:05:12 PM|*|120|/data/"
                            "News/page.htm|keep"_s};
+        QTest::newRow("page status and progress")
+            << QList<QByteArray>{"PAGESTATUS News", "PAGESTATUS  Prices ", "PROGRESS 0 12 News", "PROGRESS 3 12 News"}
+            << QStringList{u"status News"_s, u"status Prices"_s, u"progress 0/12 News"_s, u"progress 3/12 News"_s};
+        QTest::newRow("malformed page status and progress lines are ignored")
+            << QList<QByteArray>{"PAGESTATUS",         "PAGESTATUS ",       "PROGRESS",        "PROGRESS 5 3 News",
+                                 "PROGRESS -1 3 News", "PROGRESS x 3 News", "PROGRESS 1 News", "PROGRESSIVE 1 2 News"}
+            << QStringList{};
+        // A description may begin with any word: inside a block it stays a body line.
+        QTest::newRow("a page status or progress line inside a block is a body line")
+            << QList<QByteArray>{"BEGININBOXUPDATE", "PAGESTATUS News"} + kInboxBody.mid(1)
+                   + QList<QByteArray>{"ENDINBOXUPDATE", "PROGRESS 1 2 News"}
+            << QStringList{u"inbox|PAGESTATUS News|Daily page|http://a.example/|3/7/1999 9:05:12 PM|*|120|/data/"
+                           "News/page.htm|keep"_s,
+                           u"progress 1/2 News"_s};
         QTest::newRow("unknown and lower-case lines are ignored")
             << QList<QByteArray>{"HELLO", "transferactive TRUE", "", "ENDINBOXUPDATE"} << QStringList{};
     }

@@ -9,6 +9,7 @@
 #include "client/app/main/treecommands.h"
 #include "client/app/main/urltree.h"
 #include "gui/prompt.h"
+#include "store/pagestatus.h"
 #include "store/paths.h"
 #include "store/settings.h"
 #include "store/urllist.h"
@@ -155,6 +156,8 @@ private Q_SLOTS:
         pw::UrlEntry entry = pwtest::urlEntry(u"http://a.example/"_s, u"Prices"_s);
         entry.extensionLines = {u"ChangeDetection=Text"_s, u"IgnoreText=\\d+"_s, u"ETag=\"x\""_s, u"Unknown=1"_s};
         QVERIFY(pw::writeUrlList(pw::paths::dataDir(), u"Prices"_s, {entry}));
+        const pw::PageStatus checked{u"http://a.example/"_s, QDateTime::currentDateTimeUtc(), u"Unchanged"_s, 0, {}};
+        QVERIFY(pw::writePageStatus(pw::pageStatusFile(pw::paths::dataDir(), u"Prices"_s), {checked}));
         f.select(u"Prices"_s);
         f.window->treeCommands().rename();
         QCOMPARE(f.dialog()->field()->text(), u"Prices"_s);
@@ -173,6 +176,8 @@ private Q_SLOTS:
         QCOMPARE(box.size(), 1);
         QCOMPARE(box.first().fileLocation, data + u"Costs/a.example_@1.htm"_s);
         QVERIFY(QFileInfo::exists(box.first().fileLocation));
+        const auto statuses = pw::readPageStatus(pw::pageStatusFile(data, u"Costs"_s));
+        QCOMPARE(statuses.value(u"http://a.example/"_s).result, u"Unchanged"_s);
         QCOMPARE(f.window->catalog().names(), (QStringList{u"Costs"_s, u"PricesOld"_s, u"All"_s, u"Weather"_s}));
         QCOMPARE(pw::loadWebBoxesList(*pw::paths::openSettings(), data).names, f.window->catalog().names());
         QVERIFY(f.index().contains("\t\tCosts\r\n\t\tPricesOld\r\n"));

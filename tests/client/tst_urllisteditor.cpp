@@ -331,7 +331,7 @@ private Q_SLOTS:
         UrlEntry e = editor->entries().first();
         QVERIFY(e.textMode());
         QCOMPARE(e.extensionValues(pw::kIgnoreTextKey), (QStringList{u"Updated \\d+:\\d+"_s, u"Visitors: \\d+"_s}));
-        QCOMPARE(column(editor, 4), QStringList{u"Page text"_s});
+        QCOMPARE(column(editor, 6), QStringList{u"Page text"_s});
 
         // The classic rule: the size controls come back; the patterns stay in the entry.
         selectRows(editor, {0});
@@ -349,7 +349,7 @@ private Q_SLOTS:
         QVERIFY(!e.textMode());
         QCOMPARE(e.extension(pw::kChangeDetectionKey), u"Classic"_s);
         QCOMPARE(e.extensionValues(pw::kIgnoreTextKey).size(), 2);
-        QCOMPARE(column(editor, 4), QStringList{u"Date and size"_s});
+        QCOMPARE(column(editor, 6), QStringList{u"Date and size"_s});
         Q_UNUSED(byDate);
     }
 

@@ -71,6 +71,19 @@ struct Fixture : pwtest::StartedClient
             texts.append(box->inbox()->topLevelItem(i)->text(column));
         return texts;
     }
+    // An entry of a menu's "&Sort By" submenu.
+    static QAction *sortEntry(const QMenu *menu, const QString &text)
+    {
+        for (const QAction *action : menu->actions()) {
+            if (!action->menu() || action->text() != u"&Sort By"_s)
+                continue;
+            for (QAction *entry : action->menu()->actions()) {
+                if (entry->text() == text)
+                    return entry;
+            }
+        }
+        return nullptr;
+    }
     static void select(pw::client::WebBoxWindow *box, const QList<int> &rows)
     {
         box->inbox()->clearSelection();
@@ -95,7 +108,9 @@ private Q_SLOTS:
         pw::client::WebBoxWindow *box = f.open();
         QVERIFY(box);
         auto *frame = qobject_cast<QMdiSubWindow *>(box->parentWidget());
-        QCOMPARE(frame->windowTitle(), u"WebBox [News]"_s);
+        // The title carries the unread count; the name alone is what "window.lst" records.
+        QCOMPARE(frame->windowTitle(), u"WebBox [News] (1)"_s);
+        QCOMPARE(box->plainCaption(), u"WebBox [News]"_s);
         QCOMPARE(box->selectedRow(), 0); // where the focus frame is
         frame->showMaximized();
         QCOMPARE(f.open(), box);
@@ -181,6 +196,72 @@ private Q_SLOTS:
         QCOMPARE(f.onDisk().at(0).url, u"http://a.example/"_s);
         box->sortByRead();
         QCOMPARE(Fixture::column(box, 1).first(), u"http://b.example/"_s);
+    }
+
+    void sortIsRememberedAndCanShowTheNewestFirst()
+    {
+        Fixture f;
+        f.writeBox({f.row(u"beta"_s, u"http://b.example/"_s, u"1/10/2000 9:05:12 AM"_s),
+                    f.row(u"Alpha"_s, u"http://C.example/"_s, u"1/2/2000 9:05:12 PM"_s),
+                    f.row(u"gamma"_s, u"http://a.example/"_s, u"12/31/1999 11:59:59 PM"_s)});
+        pw::client::WebBoxWindow *box = f.open();
+        // Nothing remembered yet: the file's order.
+        QCOMPARE(Fixture::column(box, 0), (QStringList{u"beta"_s, u"Alpha"_s, u"gamma"_s}));
+
+        // "Newest First" from the window's popup, as a user picks it.
+        QAction *newest = Fixture::sortEntry(box->findChild<QMenu *>(u"inboxpopup"_s), u"&Newest First"_s);
+        QVERIFY(newest);
+        newest->trigger();
+        QCOMPARE(Fixture::column(box, 0), (QStringList{u"beta"_s, u"Alpha"_s, u"gamma"_s}));
+        QCOMPARE(box->inbox()->header()->sortIndicatorSection(), 2);
+        QCOMPARE(box->inbox()->header()->sortIndicatorOrder(), Qt::DescendingOrder);
+
+        // A new record from the server goes to the top while the newest are shown first;
+        // the same block twice still adds one row.
+        const pw::WebBoxEntry later = f.row(u"delta"_s, u"http://d.example/"_s, u"2/1/2000 9:05:12 AM"_s);
+        QVERIFY(pw::appendWebBox(pw::paths::webBoxFile(pw::paths::dataDir(), u"News"_s), u"News"_s, later));
+        const pw::link::InboxUpdate update{u"News"_s,          later.description, later.url,          later.dateTime,
+                                           later.lastModified, later.size,        later.fileLocation, false};
+        f.window->webBoxes().processInboxUpdate(update);
+        f.window->webBoxes().processInboxUpdate(update);
+        QCOMPARE(Fixture::column(box, 0), (QStringList{u"delta"_s, u"beta"_s, u"Alpha"_s, u"gamma"_s}));
+
+        // Closed and opened again, the sort comes back.
+        auto *frame = qobject_cast<QMdiSubWindow *>(box->parentWidget());
+        frame->close();
+        QTRY_VERIFY(!f.window->isWebBoxOpen(u"News"_s));
+        box = f.open();
+        QCOMPARE(box->sortKey(), pw::client::WebBoxWindow::SortKey::DateTime);
+        QCOMPARE(Fixture::column(box, 0), (QStringList{u"delta"_s, u"beta"_s, u"Alpha"_s, u"gamma"_s}));
+
+        // The main menu's "Active Web&Box" offers it too.
+        box->sortByUrl();
+        QCOMPARE(box->sortKey(), pw::client::WebBoxWindow::SortKey::Url);
+        f.window->mdiArea()->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(box->parentWidget()));
+        QAction *mainNewest =
+            Fixture::sortEntry(f.window->findChild<QMenu *>(u"activewebboxmenu"_s), u"&Newest First"_s);
+        QVERIFY(mainNewest);
+        mainNewest->trigger();
+        QCOMPARE(box->sortKey(), pw::client::WebBoxWindow::SortKey::DateTime);
+        QCOMPARE(box->sortOrder(), Qt::DescendingOrder);
+
+        // Any other sort is remembered too, also from a header click.
+        box->inbox()->header()->sectionClicked(0);
+        QCOMPARE(Fixture::column(box, 0), (QStringList{u"Alpha"_s, u"beta"_s, u"delta"_s, u"gamma"_s}));
+        qobject_cast<QMdiSubWindow *>(box->parentWidget())->close();
+        QTRY_VERIFY(!f.window->isWebBoxOpen(u"News"_s));
+        QCOMPARE(pw::paths::openSettings()->value(u"Windows/WebBox Sort"_s).toString(), u"Description"_s);
+        QCOMPARE(pw::paths::openSettings()->value(u"Windows/WebBox Sort Order"_s).toString(), u"Ascending"_s);
+
+        // A value the program does not know: the file's order, no complaint.
+        pw::paths::openSettings()->setValue(u"Windows/WebBox Sort"_s, u"Colour"_s);
+        f.writeBox({f.row(u"b"_s, u"http://b.example/"_s, u"1/10/2000 9:05:12 AM"_s),
+                    f.row(u"a"_s, u"http://a.example/"_s, u"1/2/2000 9:05:12 PM"_s)});
+        Prompt::clearShown();
+        box = f.open();
+        QCOMPARE(Fixture::column(box, 0), (QStringList{u"b"_s, u"a"_s}));
+        QCOMPARE(box->sortKey(), pw::client::WebBoxWindow::SortKey::None);
+        QVERIFY(Prompt::shown().isEmpty());
     }
 
     void deleteAndKeepOne()

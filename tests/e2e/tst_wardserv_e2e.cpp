@@ -20,21 +20,50 @@
 #include <csignal>
 #include <utime.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
+
+QString serverProgram()
+{
+    return QCoreApplication::applicationDirPath() + u"/../bin/wardserv"_s;
+}
+
+QProcessEnvironment serverEnvironment(quint16 port)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"PAGEWARDEN_PORT"_s, QString::number(port));
+    return env;
+}
+
+// Starts wardserv with its errors on ours, so a failing test shows what the server said.
+bool startServer(QProcess &server, const QProcessEnvironment &env)
+{
+    server.setProcessEnvironment(env);
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    server.start(serverProgram(), {});
+    return server.waitForStarted();
+}
+
+// Connects to a server that is starting: it listens only once its start-up is done.
+bool connectWhenListening(QTcpSocket &client, quint16 port)
+{
+    return QTest::qWaitFor(
+        [&] {
+            client.connectToHost(QHostAddress::LocalHost, port);
+            if (client.waitForConnected(200))
+                return true;
+            client.abort();
+            return false;
+        },
+        10000);
+}
 
 // Connects to a server that is starting and collects its greeting.
 QList<QByteArray> greeting(quint16 port)
 {
     QTcpSocket client;
-    if (!QTest::qWaitFor(
-            [&] {
-                client.connectToHost(QHostAddress::LocalHost, port);
-                if (client.waitForConnected(200))
-                    return true;
-                client.abort();
-                return false;
-            },
-            10000))
+    if (!connectWhenListening(client, port))
         return {};
     pw::link::LineFramer framer;
     QList<QByteArray> lines;
@@ -57,8 +86,6 @@ void setAge(const QString &path, int seconds)
 
 } // namespace
 
-using namespace Qt::StringLiterals;
-
 class TestWardservE2E : public QObject
 {
     Q_OBJECT
@@ -73,23 +100,11 @@ private Q_SLOTS:
         const quint16 port = pwtest::freeLoopbackPort();
 
         QProcess server;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"PAGEWARDEN_PORT"_s, QString::number(port));
-        server.setProcessEnvironment(env);
-        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        server.start(QCoreApplication::applicationDirPath() + u"/../bin/wardserv"_s, {});
-        QVERIFY(server.waitForStarted());
+        const QProcessEnvironment env = serverEnvironment(port);
+        QVERIFY(startServer(server, env));
 
         QTcpSocket client;
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                client.connectToHost(QHostAddress::LocalHost, port);
-                if (client.waitForConnected(200))
-                    return true;
-                client.abort();
-                return false;
-            },
-            10000));
+        QVERIFY(connectWhenListening(client, port));
         pw::link::LineFramer framer;
         QList<QByteArray> lines;
         connect(&client, &QTcpSocket::readyRead, this, [&] { lines += framer.feed(client.readAll()); });
@@ -135,7 +150,7 @@ private Q_SLOTS:
         // A second server for the same settings hands over to the first and ends.
         QProcess second;
         second.setProcessEnvironment(env);
-        second.start(QCoreApplication::applicationDirPath() + u"/../bin/wardserv"_s, {});
+        second.start(serverProgram(), {});
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(server.state(), QProcess::Running);
@@ -153,9 +168,7 @@ private Q_SLOTS:
     {
         pwtest::TestHome home;
         const quint16 port = pwtest::freeLoopbackPort();
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"PAGEWARDEN_PORT"_s, QString::number(port));
-        const QString program = QCoreApplication::applicationDirPath() + u"/../bin/wardserv"_s;
+        const QProcessEnvironment env = serverEnvironment(port);
         const QList<QByteArray> idle{"DUNCONNECTING FALSE", "DUNCONNECTED FALSE", "TRANSFERACTIVE FALSE"};
 
         pw::paths::createDataDirectories();
@@ -166,10 +179,7 @@ private Q_SLOTS:
         store->sync();
 
         QProcess first;
-        first.setProcessEnvironment(env);
-        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        first.start(program, {});
-        QVERIFY(first.waitForStarted());
+        QVERIFY(startServer(first, env));
         QCOMPARE(greeting(port), idle);
         // Its socket is in the user's runtime folder, not in the shared temporary one.
         const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -195,10 +205,7 @@ private Q_SLOTS:
         }
 
         QProcess second;
-        second.setProcessEnvironment(env);
-        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        second.start(program, {});
-        QVERIFY(second.waitForStarted());
+        QVERIFY(startServer(second, env));
         QCOMPARE(greeting(port), idle);
         QTRY_VERIFY(!QFile::exists(orphan) && !QFile::exists(temporary));
         QVERIFY(QFile::exists(named));
@@ -218,7 +225,7 @@ private Q_SLOTS:
         // The new socket answers: a third start hands over to the second and ends.
         QProcess third;
         third.setProcessEnvironment(env);
-        third.start(program, {});
+        third.start(serverProgram(), {});
         QVERIFY(third.waitForFinished(10000));
         QCOMPARE(third.exitCode(), 0);
         QCOMPARE(second.state(), QProcess::Running);

@@ -114,6 +114,50 @@ class TestNotifier final : public QObject
         }
     };
 
+    // Two pages of News fail from the start and one of Prices from the second run, with
+    // "failing" after two runs in a row; a steady page keeps the news notice out after
+    // the first run.
+    struct FailingFixture
+    {
+        pwtest::EngineFixture f;
+        pw::server::RunNotifier notifier{*f.engine};
+        QStringList activated;
+        QStringList balloons;
+        int run = 0;
+        QString goneA, goneB, late;
+
+        FailingFixture()
+        {
+            f.settings.failingAfterRuns = 2;
+            f.settings.threadCount = 1; // pages fail in list order
+            f.applySettings();
+            Response missing;
+            missing.status = 404;
+            missing.reason = "Not Found";
+            f.http.setHandler([this, missing](const pwtest::ScriptedHttpServer::Request &request) {
+                if (request.path == "/ok" || (request.path == "/late" && run == 1))
+                    return page("<p>ok</p>");
+                return missing;
+            });
+            goneA = f.http.url(u"/goneA"_s);
+            goneB = f.http.url(u"/goneB"_s);
+            late = f.http.url(u"/late"_s);
+            f.makeList(u"News"_s,
+                       {pwtest::urlEntry(goneA), pwtest::urlEntry(f.http.url(u"/ok"_s)), pwtest::urlEntry(goneB)});
+            f.makeList(u"Prices"_s, {pwtest::urlEntry(late)});
+            notifier.setClientActivator([this](const QString &list) { activated.append(list); });
+            notifier.setFallback([this](const QString &summary) { balloons.append(summary); });
+        }
+
+        bool runAll()
+        {
+            ++run;
+            QSignalSpy finished(f.engine.get(), &pw::server::RunEngine::runFinished);
+            f.engine->queueAllLists();
+            return finished.wait(30000);
+        }
+    };
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -184,9 +228,11 @@ private Q_SLOTS:
     void oneNoticePerRunWithNews()
     {
         NewsFixture n;
+        QSignalSpy shown(&n.notifier.notices(), &pw::server::DesktopNotices::shown);
         QVERIFY(n.runAll());
         QCOMPARE(n.f.engine->counters().modified, 3);
         QTRY_COMPARE(m_standIn.calls.size(), 1);
+        QTRY_COMPARE(shown.size(), 1); // the service's answer comes after the call
         const StandInNotifications::Call &call = m_standIn.calls.first();
         QCOMPARE(call.appName, u"Pagewarden"_s);
         QCOMPARE(call.summary, u"3 new or changed pages in News, Prices"_s);
@@ -194,13 +240,12 @@ private Q_SLOTS:
         QVERIFY(n.balloons.isEmpty());
 
         // The same pages again: nothing new, no notice.
-        QSignalSpy shown(&n.notifier.notices(), &pw::server::DesktopNotices::shown);
         QVERIFY(n.runAll());
         QCOMPARE(n.f.engine->counters().modified, 0);
         QCOMPARE(n.f.engine->counters().unchanged, 3);
         QTest::qWait(300);
         QCOMPARE(m_standIn.calls.size(), 1);
-        QCOMPARE(shown.size(), 0);
+        QCOMPARE(shown.size(), 1);
         QVERIFY(n.balloons.isEmpty());
     }
 
@@ -247,6 +292,87 @@ private Q_SLOTS:
         QVERIFY(m_standIn.calls.isEmpty());
         QVERIFY(n.activated.isEmpty());
         QVERIFY(!n.notifier.notices().connected());
+    }
+
+    void failingNoticeOncePerStreak()
+    {
+        FailingFixture n;
+        QSignalSpy failingShown(&n.notifier.failingNotices(), &pw::server::DesktopNotices::shown);
+        QVERIFY(n.runAll()); // news only: nothing failed twice yet
+        QTRY_COMPARE(m_standIn.calls.size(), 1);
+        QCOMPARE(m_standIn.calls[0].summary, u"2 new or changed pages in News, Prices"_s);
+
+        QVERIFY(n.runAll());
+        QTRY_COMPARE(m_standIn.calls.size(), 2);
+        const StandInNotifications::Call &call = m_standIn.calls[1];
+        QCOMPARE(call.summary, u"2 pages are failing in News"_s);
+        QCOMPARE(call.body,
+                 u"Error \"404: Not Found.\" on "_s + n.goneA + u"\nError \"404: Not Found.\" on "_s + n.goneB);
+        QVERIFY(call.actions.contains(u"default"_s));
+        QCOMPARE(call.replacesId, 0u); // it does not take the place of the news of the last run
+        QTRY_COMPARE(failingShown.size(), 1);
+
+        // Still failing, and Prices begins to: only the new one is told.
+        QVERIFY(n.runAll());
+        QTRY_COMPARE(m_standIn.calls.size(), 3);
+        QCOMPARE(m_standIn.calls[2].summary, u"1 page is failing in Prices"_s);
+        QCOMPARE(m_standIn.calls[2].body, u"Error \"404: Not Found.\" on "_s + n.late);
+
+        // A click brings the client up with the list.
+        QTRY_COMPARE(failingShown.size(), 2);
+        emitSignal(u"ActionInvoked"_s, {failingShown.last().first().toUInt(), u"default"_s});
+        QTRY_COMPARE(n.activated, QStringList{u"Prices"_s});
+
+        // Nothing new fails: no notice at all.
+        QVERIFY(n.runAll());
+        QTest::qWait(300);
+        QCOMPARE(m_standIn.calls.size(), 3);
+        QVERIFY(n.balloons.isEmpty());
+    }
+
+    void failingNoticeFallsBackToBalloon()
+    {
+        setServiceUp(false);
+        FailingFixture n;
+        QVERIFY(n.runAll());
+        QTRY_COMPARE(n.balloons.size(), 1);
+        QVERIFY(n.runAll());
+        QTRY_COMPARE(n.balloons.size(), 2);
+        QCOMPARE(n.balloons[1], u"2 pages are failing in News"_s);
+        QVERIFY(m_standIn.calls.isEmpty());
+    }
+
+    void failingTexts_data()
+    {
+        QTest::addColumn<QList<pw::server::FailingPage>>("pages");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("body");
+        using Page = pw::server::FailingPage;
+        QTest::newRow("one") << QList<Page>{{u"News"_s, u"https://a/"_s, u"Error \"500: Oops.\" on https://a/"_s}}
+                             << u"1 page is failing in News"_s << u"Error \"500: Oops.\" on https://a/"_s;
+        QTest::newRow("reason without the address")
+            << QList<Page>{{u"News"_s, u"https://a/"_s, u"The page could not be added to the WebBox: full"_s}}
+            << u"1 page is failing in News"_s << u"https://a/: The page could not be added to the WebBox: full"_s;
+        QTest::newRow("two lists") << QList<Page>{{u"News"_s, u"https://a/"_s, u"Time Out on https://a/"_s},
+                                                  {u"Prices"_s, u"https://b/"_s, u"Time Out on https://b/"_s},
+                                                  {u"News"_s, u"https://c/"_s, u"Time Out on https://c/"_s}}
+                                   << u"3 pages are failing in News, Prices"_s
+                                   << u"News: Time Out on https://a/\nPrices: Time Out on https://b/\n"
+                                      "News: Time Out on https://c/"_s;
+        QList<Page> many;
+        for (int i = 0; i < 7; ++i)
+            many.append({u"L%1"_s.arg(i % 5), u"https://p%1/"_s.arg(i), u"Gone https://p%1/"_s.arg(i)});
+        QTest::newRow("many") << many << u"7 pages are failing in L0, L1, L2 and 2 more"_s
+                              << u"L0: Gone https://p0/\nL1: Gone https://p1/\nL2: Gone https://p2/\n"
+                                 "L3: Gone https://p3/\nL4: Gone https://p4/\nand 2 more"_s;
+    }
+    void failingTexts()
+    {
+        QFETCH(QList<pw::server::FailingPage>, pages);
+        QFETCH(QString, summary);
+        QFETCH(QString, body);
+        QCOMPARE(pw::server::RunNotifier::failingSummary(pages), summary);
+        QCOMPARE(pw::server::RunNotifier::failingBody(pages), body);
     }
 
     void listsWithNewsCountsOnlyThisRun()

@@ -109,6 +109,31 @@ private Q_SLOTS:
         QVERIFY(!m.f.engine->transferActive());
     }
 
+    // A list whose only page failed has something to tell: its mail goes out without
+    // "EMAIL-Blank" and names the failure.
+    void failedPagesAreMailed()
+    {
+        pwtest::SmtpServer smtp;
+        QVERIFY(smtp.isReady());
+        MailFixture m(smtp.address(), {u"All WebBoxes"_s}, false);
+        Response missing;
+        missing.status = 404;
+        missing.reason = "Not Found";
+        m.f.http.setHandler([missing](const pwtest::ScriptedHttpServer::Request &request) {
+            Response fresh;
+            fresh.body = "<p>fresh</p>";
+            return request.path == "/sports" ? missing : fresh;
+        });
+        QVERIFY(m.runAll());
+        const QList<QByteArray> mails = smtp.messages();
+        QCOMPARE(mails.size(), 2);
+        QCOMPARE(header(mails[1], "Subject"), QByteArray("Pagewarden Retrieval Report: Sports"));
+        const QString url = m.f.http.url(u"/sports"_s);
+        QCOMPARE(bodyLines(mails[1]).value(5),
+                 (url + u" (Failed - Error \"404: Not Found.\" on "_s + url + u')').toUtf8());
+        QCOMPARE(bodyLines(mails[1]).value(6), QByteArray(38, '_'));
+    }
+
     void listsNotSelectedForReportsAreMailedToo()
     {
         pwtest::SmtpServer smtp;

@@ -10,6 +10,7 @@
 
 #include "store/clock.h"
 #include "store/datetimetext.h"
+#include "store/pagestatus.h"
 #include "store/passwordcipher.h"
 
 #include <QDir>
@@ -43,7 +44,8 @@ QStringList pageFiles(const QString &folder)
 {
     QStringList files = QDir(folder).entryList(QDir::Files);
     files.removeIf([](const QString &f) {
-        return f.endsWith(u".lst"_s) || f.endsWith(u".wbx"_s) || f.endsWith(u".tmp"_s) || f.endsWith(u".lock"_s);
+        return f.endsWith(u".lst"_s) || f.endsWith(u".wbx"_s) || f.endsWith(u".tmp"_s) || f.endsWith(u".lock"_s)
+               || f.endsWith(u".status"_s);
     });
     return files;
 }
@@ -150,8 +152,32 @@ private Q_SLOTS:
         for (const QString &line : log)
             expectedLog.append(u"News "_s + line.arg(url));
         QCOMPARE(f.logMessages(), expectedLog);
-        QCOMPARE(f.reportLines(u"News"_s),
-                 report.isEmpty() ? QStringList{u"**No Changes To Report**"_s} : QStringList{url + report});
+        // A failed page is reported with the reason it was logged for first.
+        QStringList expectedReport{u"**No Changes To Report**"_s};
+        if (!report.isEmpty())
+            expectedReport = {url + report};
+        else if (!expectedLog.isEmpty())
+            expectedReport = {url + u" (Failed - "_s + expectedLog.first().mid(5) + u')'};
+        QCOMPARE(f.reportLines(u"News"_s), expectedReport);
+
+        // The page's status says the same.
+        const auto status = pw::readPageStatus(pw::pageStatusFile(f.dataDir(), u"News"_s));
+        QCOMPARE(status.size(), 1);
+        const pw::PageStatus &s = status.value(url);
+        QVERIFY(s.lastChecked.isValid());
+        if (!expectedLog.isEmpty()) {
+            QCOMPARE(s.result, expectedLog.first().mid(5));
+            QCOMPARE(s.failuresInRow, 1);
+            QVERIFY(!s.lastChanged.isValid());
+        } else {
+            const QString result = report.contains(u"No Change"_s) ? u"Unchanged"_s
+                                   : report == u" (New)"_s         ? u"New"_s
+                                                                   : u"Changed"_s;
+            QCOMPARE(s.result, result);
+            QCOMPARE(s.failuresInRow, 0);
+            QCOMPARE(s.lastChanged.isValid(), records == 1);
+        }
+        QVERIFY(f.link.lines.contains(u"PAGESTATUS News"_s));
 
         const QList<pw::WebBoxEntry> box = f.webBox(u"News"_s);
         QCOMPARE(box.size(), records);
@@ -207,8 +233,13 @@ private Q_SLOTS:
         QVERIFY(f.waitForRunEnd());
         QCOMPARE(f.engine->counters(), (Counters{1, 0, 0, 1, 0}));
         const QString pageFile = folder + pw::pageName(url, clock.now());
-        QCOMPARE(f.logMessages(), (QStringList{u"News There was an error while saving to file "_s + pageFile,
-                                               u"News Transfer error/interrupted on "_s + url}));
+        // The list's status file cannot be written either, in a folder that is a file.
+        const QStringList log = f.logMessages();
+        QCOMPARE(log.size(), 3);
+        QCOMPARE(log.first(2), (QStringList{u"News There was an error while saving to file "_s + pageFile,
+                                            u"News Transfer error/interrupted on "_s + url}));
+        QVERIFY2(log[2].startsWith(u"News Cannot "_s) && log[2].contains(pw::pageStatusFile(f.dataDir(), u"News"_s)),
+                 qPrintable(log[2]));
         QVERIFY(f.webBox(u"News"_s).isEmpty());
     }
 

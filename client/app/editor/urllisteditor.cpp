@@ -15,6 +15,7 @@
 #include "client/core/listnamecheck.h"
 #include "gui/helpwindow.h"
 #include "gui/prompt.h"
+#include "store/datetimetext.h"
 #include "store/paths.h"
 #include "store/webboxeslist.h"
 
@@ -36,6 +37,15 @@ namespace {
 
 constexpr int kEntryRole = Qt::UserRole;
 constexpr int kExtensionRole = Qt::UserRole + 1;
+enum Column {
+    DescriptionColumn,
+    UrlColumn,
+    LastModifiedColumn,
+    SizeColumn,
+    LastCheckedColumn,
+    ResultColumn,
+    ChangesByColumn,
+};
 const QString kGeometryKey = QStringLiteral("Editor");
 
 UrlEntry entryOf(const QTreeWidgetItem *row)
@@ -54,7 +64,7 @@ void setRow(QTreeWidgetItem *row, const UrlEntry &e)
     row->setText(1, e[UrlEntry::Url]);
     row->setText(2, e[UrlEntry::LastModified]);
     row->setText(3, e[UrlEntry::Size]);
-    row->setText(4, e.textMode() ? u"Page text"_s : u"Date and size"_s);
+    row->setText(ChangesByColumn, e.textMode() ? u"Page text"_s : u"Date and size"_s);
     row->setData(0, kEntryRole, QStringList(e.values.begin(), e.values.end()));
     row->setData(0, kExtensionRole, e.extensionLines);
 }
@@ -78,17 +88,18 @@ UrlListEditor::UrlListEditor(const ListContext &context)
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window waits behind the editor while it shows.
     setWindowModality(Qt::WindowModal);
-    resize(650, 360);
+    resize(910, 360);
 
     m_table = new QTreeWidget(this);
     m_table->setObjectName(u"urlviewer"_s);
-    m_table->setColumnCount(5);
-    m_table->setHeaderLabels({u"Description"_s, u"URL"_s, u"Last Modified"_s, u"Size"_s, u"Changes By"_s});
-    const int widths[] = {150, 175, 100, 55, 90};
-    for (int i = 0; i < 5; ++i)
+    m_table->setColumnCount(7);
+    m_table->setHeaderLabels(
+        {u"Description"_s, u"URL"_s, u"Last Modified"_s, u"Size"_s, u"Last Checked"_s, u"Result"_s, u"Changes By"_s});
+    const int widths[] = {150, 175, 100, 55, 140, 220, 90};
+    for (int i = 0; i < 7; ++i)
         m_table->setColumnWidth(i, widths[i]);
-    // The URL takes the room the window has; a Last-Modified date is never cut off.
-    fitColumns(m_table->header(), 1, {2});
+    // The URL takes the room the window has; the dates are never cut off.
+    fitColumns(m_table->header(), 1, {LastModifiedColumn, LastCheckedColumn});
     m_table->setRootIsDecorated(false);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -106,6 +117,10 @@ UrlListEditor::UrlListEditor(const ListContext &context)
             sortByUrl();
         else if (column == 3)
             sortBySize();
+        else if (column == LastCheckedColumn)
+            sortByLastChecked();
+        else if (column == ResultColumn)
+            sortByResult();
     });
     createToolBars();
     createPopup();
@@ -164,9 +179,11 @@ void UrlListEditor::createPopup()
     QAction *byDescription = sort->addAction(u"&Description"_s, this, &UrlListEditor::sortByDescription);
     QAction *byUrl = sort->addAction(u"&URL"_s, this, &UrlListEditor::sortByUrl);
     QAction *bySize = sort->addAction(u"&Size"_s, this, &UrlListEditor::sortBySize);
+    QAction *byChecked = sort->addAction(u"Last &Checked"_s, this, &UrlListEditor::sortByLastChecked);
+    QAction *byResult = sort->addAction(u"Resul&t"_s, this, &UrlListEditor::sortByResult);
     QAction *remove = m_popup->addAction(u"&Delete URL"_s, this, &UrlListEditor::deleteUrl);
     QAction *reset = m_popup->addAction(u"&Reset URL"_s, this, &UrlListEditor::resetUrl);
-    m_selectionActions = {edit, active, fresh, byDescription, byUrl, bySize, remove, reset};
+    m_selectionActions = {edit, active, fresh, byDescription, byUrl, bySize, byChecked, byResult, remove, reset};
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         const bool any = !selectedRows().isEmpty();
         for (QAction *action : std::as_const(m_selectionActions))
@@ -209,6 +226,7 @@ void UrlListEditor::loadList()
         normalCursor();
     m_table->clear();
     const QString dataDir = paths::dataDir();
+    readStatus();
     QDir().mkdir(paths::urlListFolder(dataDir, m_listName));
     const QString file = paths::urlListFile(dataDir, m_listName);
     if (!QFileInfo::exists(file)) {
@@ -219,7 +237,7 @@ void UrlListEditor::loadList()
     // Damaged records are passed over and a read failure keeps what was read, silently.
     const UrlListRead read = readUrlList(file, ReaderSide::Client);
     for (const UrlEntry &e : read.entries)
-        setRow(new QTreeWidgetItem(m_table), e);
+        setRowShown(new QTreeWidgetItem(m_table), e);
 }
 
 bool UrlListEditor::saveListAll()
@@ -333,9 +351,9 @@ void UrlListEditor::openEntryDialog(int row)
             const UrlEntry old = entryOf(target);
             e[UrlEntry::LastModified] = old[UrlEntry::LastModified];
             e[UrlEntry::Size] = old[UrlEntry::Size];
-            setRow(target, e);
+            setRowShown(target, e);
         } else {
-            setRow(new QTreeWidgetItem(m_table), e);
+            setRowShown(new QTreeWidgetItem(m_table), e);
         }
         m_modified = true;
     });
@@ -371,7 +389,7 @@ void UrlListEditor::resetUrl()
     for (QTreeWidgetItem *row : rows) {
         UrlEntry e = entryOf(row);
         e.forgetRetrieval();
-        setRow(row, e);
+        setRowShown(row, e);
         removeStoredCopy(e[UrlEntry::Url]);
     }
     m_modified = true;
@@ -437,6 +455,77 @@ void UrlListEditor::sortBySize()
     });
 }
 
+void UrlListEditor::sortByLastChecked()
+{
+    // By time; a page never checked comes first.
+    sortRows([this](const UrlEntry &a, const UrlEntry &b) {
+        const QDateTime x = statusOf(a[UrlEntry::Url]).lastChecked;
+        const QDateTime y = statusOf(b[UrlEntry::Url]).lastChecked;
+        if (x.isValid() != y.isValid())
+            return !x.isValid();
+        return x < y;
+    });
+}
+
+void UrlListEditor::sortByResult()
+{
+    sortRows([this](const UrlEntry &a, const UrlEntry &b) {
+        return QString::compare(statusOf(a[UrlEntry::Url]).result, statusOf(b[UrlEntry::Url]).result,
+                                Qt::CaseInsensitive)
+               < 0;
+    });
+}
+
+void UrlListEditor::readStatus()
+{
+    m_status.clear();
+    if (!m_listName.isEmpty() && isSafeListName(m_listName))
+        m_status = readPageStatus(pageStatusFile(paths::dataDir(), m_listName));
+}
+
+void UrlListEditor::refreshStatus()
+{
+    readStatus();
+    for (int i = 0; i < m_table->topLevelItemCount(); ++i)
+        showStatus(m_table->topLevelItem(i));
+}
+
+PageStatus UrlListEditor::statusOf(const QString &url) const
+{
+    return m_status.value(url);
+}
+
+void UrlListEditor::setRowShown(QTreeWidgetItem *row, const UrlEntry &e) const
+{
+    setRow(row, e);
+    showStatus(row);
+}
+
+void UrlListEditor::showStatus(QTreeWidgetItem *row) const
+{
+    const PageStatus status = statusOf(row->text(UrlColumn));
+    QStyle *style = QApplication::style();
+    row->setText(LastCheckedColumn,
+                 status.lastChecked.isValid() ? datetime::fullText(status.lastChecked.toLocalTime()) : QString());
+    row->setText(ResultColumn, status.result);
+    row->setIcon(ResultColumn, status.failed() ? style->standardIcon(QStyle::SP_MessageBoxCritical) : QIcon());
+    row->setToolTip(ResultColumn, status.failed() ? status.result : QString());
+    const bool failing = status.failing(m_context.settings.settings().failingAfterRuns);
+    row->setIcon(DescriptionColumn, failing ? style->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
+    const QString why =
+        failing ? u"This page has failed %1 runs in a row: "_s.arg(status.failuresInRow) + status.result : QString();
+    for (int column :
+         {DescriptionColumn, UrlColumn, LastModifiedColumn, SizeColumn, LastCheckedColumn, ChangesByColumn})
+        row->setToolTip(column, why);
+    if (failing)
+        row->setToolTip(ResultColumn, why);
+}
+
+bool UrlListEditor::isFailingRow(const QTreeWidgetItem *row) const
+{
+    return statusOf(row->text(UrlColumn)).failing(m_context.settings.settings().failingAfterRuns);
+}
+
 void UrlListEditor::openSelected()
 {
     const QList<QTreeWidgetItem *> rows = selectedRows();
@@ -449,7 +538,7 @@ void UrlListEditor::openSelected()
 
 void UrlListEditor::appendEntry(const UrlEntry &entry)
 {
-    setRow(new QTreeWidgetItem(m_table), entry);
+    setRowShown(new QTreeWidgetItem(m_table), entry);
     m_modified = true;
 }
 
@@ -465,7 +554,7 @@ void UrlListEditor::setEntries(const QList<UrlEntry> &entries)
 {
     m_table->clear();
     for (const UrlEntry &e : entries)
-        setRow(new QTreeWidgetItem(m_table), e);
+        setRowShown(new QTreeWidgetItem(m_table), e);
 }
 
 bool UrlListEditor::processEditUpdate(const link::EditUpdate &update)
@@ -479,7 +568,7 @@ bool UrlListEditor::processEditUpdate(const link::EditUpdate &update)
             continue;
         e[UrlEntry::LastModified] = update.lastModified;
         e[UrlEntry::Size] = update.size;
-        setRow(row, e);
+        setRowShown(row, e);
         break;
     }
     return true;

@@ -2,7 +2,10 @@
 
 #include "client/app/common/listcontext.h"
 #include "client/core/updatetargets.h"
+#include "store/pagestatus.h"
 #include "store/urllist.h"
+
+#include <QHash>
 
 #include <QMainWindow>
 
@@ -55,6 +58,15 @@ public:
     void sortByDescription();
     void sortByUrl();
     void sortBySize();
+    // By the time of the last check, and by the result text.
+    void sortByLastChecked();
+    void sortByResult();
+
+    // Re-reads the list's status file (the server rewrote it) into the "Last Checked"
+    // and "Result" columns.
+    void refreshStatus();
+    // A row whose page failed in as many runs in a row as the setting says.
+    bool isFailingRow(const QTreeWidgetItem *row) const;
 
     // What an import wizard adds: appended as it is; marks the list modified.
     void appendEntry(const UrlEntry &entry);
@@ -85,6 +97,10 @@ private:
     void openSelected();
     void sortRows(const std::function<bool(const UrlEntry &, const UrlEntry &)> &less);
     QList<QTreeWidgetItem *> selectedRows() const;
+    void readStatus();
+    PageStatus statusOf(const QString &url) const;
+    void setRowShown(QTreeWidgetItem *row, const UrlEntry &e) const;
+    void showStatus(QTreeWidgetItem *row) const;
 
     ListContext m_context;
     QTreeWidget *m_table = nullptr;
@@ -97,6 +113,7 @@ private:
     bool m_keepTreeNode = false;
     bool m_closeAfterSave = false;
     bool m_modified = false;
+    QHash<QString, PageStatus> m_status; // by URL; a URL not in it was never checked
 };
 
 } // namespace pw::client

@@ -5,6 +5,7 @@
 #include "client/app/editor/urllisteditor.h"
 #include "client/app/help/aboutdialog.h"
 #include "client/app/help/tutorialwindow.h"
+#include "client/app/main/listmarks.h"
 #include "client/app/main/shortcuttabs.h"
 #include "client/app/main/toolbaricons.h"
 #include "client/app/main/treecommands.h"
@@ -39,6 +40,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMetaMethod>
+#include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -97,6 +99,8 @@ MainWindow::MainWindow(QWidget *parent)
     connect(this, &MainWindow::webBoxRequested, this, [this](const QString &name) { showWebBox(name); });
     createActions();
     createTreeWindow();
+    m_listMarks = new ListMarks(*m_tree, m_catalog, *m_webBoxes, this);
+    connect(m_webBoxes, &WebBoxWindows::unreadChanged, m_listMarks, &ListMarks::showUnread);
     createToolBars();
     createMenus();
     createTreePopup();
@@ -116,7 +120,11 @@ MainWindow::MainWindow(QWidget *parent)
     connect(&m_dispatcher, &LinkDispatcher::inboxUpdate, this, [this](const link::InboxUpdate &update) {
         if (m_inboxTarget)
             m_inboxTarget->processInboxUpdate(update);
+        // The server wrote the record before it sent the block.
+        m_listMarks->refreshUnreadSoon(update.listName);
     });
+    connect(&m_dispatcher, &LinkDispatcher::pageStatusChanged, this, &MainWindow::pageStatusChanged);
+    connect(&m_dispatcher, &LinkDispatcher::progress, this, &MainWindow::showProgress);
     connect(&m_dispatcher, &LinkDispatcher::reportUpdate, this, &MainWindow::applyReport);
     connect(&m_dispatcher, &LinkDispatcher::editUpdate, this, &MainWindow::applyEdit);
 }
@@ -295,6 +303,7 @@ void MainWindow::createWebBoxMenus()
     sortBy->addAction(u"&URL"_s, this, onBox({}, [](WebBoxWindow *box) { box->sortByUrl(); }));
     sortBy->addAction(u"Date/&Time"_s, this, onBox({}, [](WebBoxWindow *box) { box->sortByDate(); }));
     sortBy->addAction(u"&Read"_s, this, onBox({}, [](WebBoxWindow *box) { box->sortByRead(); }));
+    sortBy->addAction(u"&Newest First"_s, this, onBox({}, [](WebBoxWindow *box) { box->sortNewestFirst(); }));
     m_activeWebBoxMenu->addAction(
         u"&Delete URL"_s, this,
         onBox(u"You must first select a URL to delete."_s, [](WebBoxWindow *box) { box->deleteSelectedRecords(); }));
@@ -411,6 +420,43 @@ void MainWindow::createStatusBar()
         statusBar()->addWidget(m_panels[i], i);
     }
     m_panels[0]->setText(qs(text::kIdle));
+
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(u"progressbar"_s);
+    m_progress->setTextVisible(true);
+    m_progress->setMinimumWidth(220);
+    m_progress->hide();
+    statusBar()->addPermanentWidget(m_progress);
+}
+
+void MainWindow::showProgress(const link::Progress &progress)
+{
+    // A run can queue more lists as it goes: the bar takes the latest total.
+    m_progress->setRange(0, std::max(progress.queued, 1));
+    m_progress->setValue(progress.done);
+    QString text = progress.listName.isEmpty() ? u"Retrieving: "_s : u"Retrieving "_s + progress.listName + u": "_s;
+    text += u"%1 of %2 pages"_s.arg(progress.done).arg(progress.queued);
+    m_progress->setFormat(QString(text).replace(u'%', u"%%"_s));
+    m_progress->setToolTip(text);
+    m_progress->show();
+}
+
+void MainWindow::clearProgress()
+{
+    m_progress->hide();
+    m_progress->reset();
+    m_progress->setFormat({});
+    m_progress->setToolTip({});
+}
+
+void MainWindow::pageStatusChanged(const QString &name)
+{
+    if (!m_catalog.contains(name))
+        return;
+    m_listMarks->refreshFailing(name);
+    if (UrlListEditor *editor = listEditor();
+        editor && QString::compare(editor->listName(), name, Qt::CaseInsensitive) == 0)
+        editor->refreshStatus();
 }
 
 QString MainWindow::panelText(int panel) const
@@ -476,6 +522,8 @@ bool MainWindow::loadTree(bool reload)
         saveTreeIndex();
     }
     m_webBoxesMenu->setEnabled(!m_webBoxesMenu->isEmpty());
+    m_listMarks->setFailingAfterRuns(m_settings.settings().failingAfterRuns);
+    m_listMarks->refreshAll();
     return true;
 }
 
@@ -559,6 +607,8 @@ void MainWindow::notifyServer(const QString &line)
 void MainWindow::setTransferActive(bool active)
 {
     m_panels[0]->setText(qs(active ? text::kTransferActive : text::kIdle));
+    if (!active)
+        clearProgress();
 }
 
 void MainWindow::setAborting(bool aborting)
@@ -572,6 +622,7 @@ void MainWindow::setIdle()
     m_dispatcher.setIdle();
     setAborting(false);
     m_panels[0]->setText(qs(text::kIdle));
+    clearProgress();
 }
 
 void MainWindow::applyReport(const link::ReportUpdate &update)
@@ -721,8 +772,11 @@ void MainWindow::editorClosed(UrlListEditor *editor)
 void MainWindow::recordOpenWindows()
 {
     QList<QByteArray> captions;
-    for (QMdiSubWindow *child : m_mdi->subWindowList())
-        captions.append(child->windowTitle().toUtf8());
+    for (QMdiSubWindow *child : m_mdi->subWindowList()) {
+        // A WebBox window's title carries its unread count; the record is its plain name.
+        const auto *webBox = qobject_cast<const WebBoxWindow *>(child->widget());
+        captions.append((webBox ? webBox->plainCaption() : child->windowTitle()).toUtf8());
+    }
     QString error;
     if (!writeFileAtomic(paths::windowListFile(), joinCrLf(captions), &error))
         qWarning("pagewarden: the window list cannot be written: %s", qPrintable(error));
@@ -802,6 +856,12 @@ void MainWindow::createSetupWindows()
 
     connect(m_setupDialog, &SetupDialog::saved, this,
             [this] { notifyServer(QString::fromLatin1(link::kRefreshSetup)); });
+    // The failing threshold may have changed: OK and Cancel both save, then reload.
+    connect(m_setupDialog, &QDialog::finished, this, [this] {
+        m_listMarks->setFailingAfterRuns(m_settings.settings().failingAfterRuns);
+        for (const QString &name : m_catalog.names())
+            m_listMarks->refreshFailing(name);
+    });
     connect(m_setupDialog, &SetupDialog::settingsLoaded, this, &MainWindow::rebuildShortcuts);
 
     // The commands were made before their windows existed.

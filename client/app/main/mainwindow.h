@@ -18,6 +18,7 @@ class QDockWidget;
 class QLabel;
 class QMdiArea;
 class QMenu;
+class QProgressBar;
 class QToolBar;
 class QTreeWidgetItem;
 
@@ -34,6 +35,7 @@ class SetupDialog;
 class ShortcutTabs;
 class TutorialWindow;
 class UrlTree;
+class ListMarks;
 
 // The client's MDI main window. It holds the URL-List tree on a dockable tool
 // window, the navigation toolbar, the web-shortcut bar and the two-panel status bar;
@@ -106,6 +108,11 @@ public:
     UrlTree *tree() const { return m_tree; }
     QMdiArea *mdiArea() const { return m_mdi; }
     QString panelText(int panel) const;
+    // The run's progress in the status bar ("Retrieving News: 3 of 12 pages"); null
+    // while no run is going.
+    QProgressBar *progressBar() const { return m_progress; }
+    // The tree's unread counts and failing marks.
+    ListMarks &listMarks() { return *m_listMarks; }
     QString selectedListName() const { return m_selectedListName; }
     bool editorOpen() const { return m_editorOpen; }
     void setEditorOpen(bool open) { m_editorOpen = open; }
@@ -155,6 +162,9 @@ private:
     void setTransferActive(bool active);
     void setAborting(bool aborting);
     void setIdle();
+    void showProgress(const link::Progress &progress);
+    void clearProgress();
+    void pageStatusChanged(const QString &name);
     void applyReport(const link::ReportUpdate &update);
     void applyEdit(const link::EditUpdate &update);
 
@@ -186,6 +196,8 @@ private:
     QToolBar *m_navigation = nullptr;
     QToolBar *m_shortcutsBar = nullptr;
     QLabel *m_panels[2] = {nullptr, nullptr};
+    QProgressBar *m_progress = nullptr;
+    ListMarks *m_listMarks = nullptr;
 
     QMenu *m_webBoxesMenu = nullptr;
     QMenu *m_activeWebBoxMenu = nullptr;

@@ -164,7 +164,8 @@ bool TreeCommands::renameList(QTreeWidgetItem *node, const QString &oldName, con
     {
         gui::WaitCursor wait;
         QDir folder(dataDir + oldName);
-        for (const QString &suffix : {u".wbx"_s, u".lst"_s}) {
+        // The page status goes with the list, or its pages would read as never checked.
+        for (const QString &suffix : {u".wbx"_s, u".lst"_s, u".status"_s}) {
             if (folder.exists(oldName + suffix) && !folder.rename(oldName + suffix, newName + suffix)) {
                 gui::Prompt::error(&m_main, renameError);
                 return false;

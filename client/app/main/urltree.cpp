@@ -9,8 +9,47 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
+
+using namespace Qt::StringLiterals;
 
 namespace pw::client {
+
+namespace {
+
+// Draws a node as its name plus what the roles add; the item's text stays the name.
+class UrlTreeDelegate final : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QStyleOptionViewItem optionFor(const QModelIndex &index, const QFont &font) const
+    {
+        QStyleOptionViewItem option;
+        option.font = font;
+        initStyleOption(&option, index);
+        return option;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const int count = index.data(UrlTree::UnreadCountRole).toInt();
+        if (count > 0) {
+            option->text += u" (%1)"_s.arg(count);
+            option->font.setBold(true);
+            // The text's room is measured with these: the bold, longer text must fit.
+            option->fontMetrics = QFontMetrics(option->font);
+        }
+        if (!index.data(UrlTree::FailingRole).toString().isEmpty()) {
+            option->icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+            option->features |= QStyleOptionViewItem::HasDecoration;
+        }
+    }
+};
+
+} // namespace
 
 UrlTree::UrlTree(QWidget *parent)
     : QTreeWidget(parent)
@@ -27,6 +66,48 @@ UrlTree::UrlTree(QWidget *parent)
     setAcceptDrops(true);
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::InternalMove);
+    setItemDelegate(new UrlTreeDelegate(this));
+}
+
+void UrlTree::setUnreadCount(QTreeWidgetItem *item, int count)
+{
+    if (item && unreadCount(item) != std::max(count, 0))
+        item->setData(0, UnreadCountRole, std::max(count, 0));
+}
+
+int UrlTree::unreadCount(const QTreeWidgetItem *item)
+{
+    return item ? item->data(0, UnreadCountRole).toInt() : 0;
+}
+
+void UrlTree::setFailing(QTreeWidgetItem *item, const QString &why)
+{
+    if (!item || item->data(0, FailingRole).toString() == why)
+        return;
+    item->setData(0, FailingRole, why);
+    // The reason on hover; without one the tree's own hint shows again.
+    item->setToolTip(0, why);
+}
+
+bool UrlTree::isFailing(const QTreeWidgetItem *item)
+{
+    return item && !item->data(0, FailingRole).toString().isEmpty();
+}
+
+QStyleOptionViewItem UrlTree::shownOption(const QTreeWidgetItem *item) const
+{
+    const auto *delegate = static_cast<const UrlTreeDelegate *>(itemDelegate());
+    return item ? delegate->optionFor(indexFromItem(item), font()) : QStyleOptionViewItem();
+}
+
+QTreeWidgetItem *UrlTree::findListNode(const QString &name) const
+{
+    QTreeWidgetItemIterator it(const_cast<UrlTree *>(this));
+    for (; *it; ++it) {
+        if (isUrlList(*it) && QString::compare((*it)->text(0), name, Qt::CaseInsensitive) == 0)
+            return *it;
+    }
+    return nullptr;
 }
 
 void UrlTree::setTreeItems(const QList<TreeItem> &items)

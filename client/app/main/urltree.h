@@ -2,13 +2,16 @@
 
 #include "store/treeindex.h"
 
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
 namespace pw::client {
 
 // The URL Lists in their folders below the root "Pagewarden". A node is a
 // URL List exactly when its text is one of the known URL-List names (ignoring case),
-// a folder otherwise; nothing else is stored with a node.
+// a folder otherwise. A node's text is always the plain name (commands, the tree index
+// and the WebBoxes list all use it); the unread count and the warning icon live in roles
+// of their own and only the drawing adds them.
 class UrlTree final : public QTreeWidget
 {
     Q_OBJECT
@@ -39,6 +42,22 @@ public:
     void refreshImages();
 
     static QIcon imageIcon(Image image);
+
+    // A URL List's unread WebBox records, shown after its name ("News (3)") in bold.
+    static constexpr int UnreadCountRole = Qt::UserRole + 1;
+    // A URL List with a failing page: a warning icon instead of its image, and why.
+    static constexpr int FailingRole = Qt::UserRole + 2;
+    void setUnreadCount(QTreeWidgetItem *item, int count);
+    static int unreadCount(const QTreeWidgetItem *item);
+    // `why` empty: not failing.
+    void setFailing(QTreeWidgetItem *item, const QString &why);
+    static bool isFailing(const QTreeWidgetItem *item);
+    // How the node is drawn: its name with the unread count when there is one ("News (3)"),
+    // in bold then, and the warning icon while a page is failing.
+    QStyleOptionViewItem shownOption(const QTreeWidgetItem *item) const;
+    QString shownText(const QTreeWidgetItem *item) const { return shownOption(item).text; }
+    // The node of a URL List by its name, ignoring case; null when it is not in the tree.
+    QTreeWidgetItem *findListNode(const QString &name) const;
 
     // Moves a node with its subtree to be the first child of a folder or the root; false
     // (nothing moved) for a URL List target, the node itself or one of its descendants.

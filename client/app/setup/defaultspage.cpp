@@ -1,5 +1,6 @@
 #include "defaultspage.h"
 
+#include "client/core/setupsave.h"
 #include "client/core/setuptexts.h"
 #include "gui/prompt.h"
 #include "store/paths.h"
@@ -129,6 +130,19 @@ DefaultsPage::DefaultsPage(QWidget *parent)
     layout->addSpacing(8);
     layout->addLayout(threads);
 
+    auto *failingRow = new QHBoxLayout;
+    m_failingAfter = new QLineEdit(this);
+    m_failingAfter->setObjectName(u"failingafter"_s);
+    m_failingAfter->setFixedWidth(m_failingAfter->fontMetrics().horizontalAdvance(u"0000"_s) + 12);
+    m_failingAfter->setToolTip(u"A page that fails this many runs in a row (1 to 100) is marked as failing."_s);
+    auto *failingLabel = new QLabel(u"Mark a page as failing after"_s, this);
+    failingLabel->setBuddy(m_failingAfter);
+    failingRow->addWidget(failingLabel);
+    failingRow->addWidget(m_failingAfter);
+    failingRow->addWidget(new QLabel(u"failed runs in a row"_s, this));
+    failingRow->addStretch();
+    layout->addSpacing(8);
+    layout->addLayout(failingRow);
     auto *detectRow = new QHBoxLayout;
     detectRow->addWidget(new QLabel(u"New entries detect changes by:"_s, this));
     m_detectByText = new QRadioButton(u"Page text"_s, this);
@@ -158,6 +172,7 @@ void DefaultsPage::load(const Settings &s)
     m_soundEffect->setText(s.soundEffect);
     m_threadSlider->setValue(s.threadCount);
     m_threadCount->setText(QString::number(m_threadSlider->value()));
+    m_failingAfter->setText(QString::number(s.failingAfterRuns));
     m_detectByText->setChecked(s.textChangeDetection);
     m_detectByDate->setChecked(!s.textChangeDetection);
     applyCouplings();
@@ -173,6 +188,16 @@ void DefaultsPage::store(Settings &s) const
     s.soundEffect = m_soundEffect->text();
     s.threadCount = m_threadSlider->value();
     s.textChangeDetection = m_detectByText->isChecked();
+    if (!checkInput())
+        s.failingAfterRuns = *integerValue(m_failingAfter->text());
+}
+
+std::optional<QString> DefaultsPage::checkInput() const
+{
+    const auto runs = integerValue(m_failingAfter->text());
+    if (!runs || *runs < 1 || *runs > 100)
+        return QString::fromUtf8(text::kBadFailingAfter);
+    return std::nullopt;
 }
 
 void DefaultsPage::setStartAtLogin(bool on)

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+#include <optional>
+
 class QCheckBox;
 class QFileDialog;
 class QLabel;
@@ -16,7 +18,8 @@ namespace pw::client {
 
 // The Setup dialog's "Defaults" page: the default address, the server's tray behaviour,
 // the sound and the desktop notification after a run with news, the server's start at
-// login, the number of retrieval processes and how new entries detect changes.
+// login, the number of retrieval processes, after how many failed runs in a row a page
+// counts as failing, and how new entries detect changes.
 class DefaultsPage final : public QWidget
 {
     Q_OBJECT
@@ -25,7 +28,11 @@ public:
     explicit DefaultsPage(QWidget *parent = nullptr);
 
     void load(const Settings &s);
+    // A failing threshold that is not a number from 1 to 100 is left as it was: the save
+    // refuses it first (`checkInput`).
     void store(Settings &s) const;
+    // The message for the first value that cannot be saved, or nothing.
+    std::optional<QString> checkInput() const;
 
     // "Start the Pagewarden server when I log in": not a stored value but whether the
     // login entry exists, so it is loaded and applied apart from the settings.
@@ -52,6 +59,7 @@ private:
     QRadioButton *m_detectByText = nullptr;
     QRadioButton *m_detectByDate = nullptr;
     QLabel *m_threadCount = nullptr;
+    QLineEdit *m_failingAfter = nullptr;
     QFileDialog *m_soundChooser = nullptr;
 };
 

@@ -159,7 +159,13 @@ Settings SetupDialog::controlValues() const
 
 bool SetupDialog::saveAllPages()
 {
-    std::optional<QString> failure;
+    // Checked before anything is written: the stored value is a number, so a text that is
+    // none cannot be kept as typed the way the texts of the other pages are.
+    std::optional<QString> failure = m_defaults->checkInput();
+    if (failure) {
+        gui::Prompt::error(this, *failure);
+        return false;
+    }
     {
         gui::WaitCursor wait;
         auto store = paths::openSettings();

@@ -91,7 +91,7 @@ WebBoxWindow::WebBoxWindow(QMdiArea *area, int slot, const QString &name, QWidge
     , m_name(name)
 {
     setObjectName(u"inboxform"_s);
-    setWindowTitle(u"WebBox ["_s + name + u"]"_s);
+    setWindowTitle(plainCaption());
     setAttribute(Qt::WA_DeleteOnClose);
 
     auto *list = new InboxList(this);
@@ -130,6 +130,8 @@ WebBoxWindow::WebBoxWindow(QMdiArea *area, int slot, const QString &name, QWidge
             sortByDate();
     });
     connect(m_inbox, &QWidget::customContextMenuRequested, this, &WebBoxWindow::showPopup);
+    // A box ticked or cleared by mouse, key or opening the page: the count follows at once.
+    connect(m_inbox, &QTreeWidget::itemChanged, this, &WebBoxWindow::updateUnread);
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(u"inboxpopup"_s);
@@ -143,6 +145,7 @@ WebBoxWindow::WebBoxWindow(QMdiArea *area, int slot, const QString &name, QWidge
     sort->addAction(u"&URL"_s, this, &WebBoxWindow::sortByUrl);
     sort->addAction(u"Date/&Time"_s, this, &WebBoxWindow::sortByDate);
     sort->addAction(u"&Read"_s, this, &WebBoxWindow::sortByRead);
+    sort->addAction(u"&Newest First"_s, this, &WebBoxWindow::sortNewestFirst);
     QAction *remove = m_popup->addAction(u"&Delete URL"_s, this, &WebBoxWindow::deleteSelectedRecords);
     QAction *details = m_popup->addAction(u"&More Information"_s, this, &WebBoxWindow::showInformation);
     m_rowActions = {open, fresh, active, remove, details};
@@ -167,6 +170,9 @@ void WebBoxWindow::loadWebBox()
     m_inbox->clear();
     const WebBoxRows::Loaded loaded = m_rows.load(paths::webBoxFile(dataDir, m_name));
     appendRows(loaded.rows);
+    const auto [key, order] = rememberedSort();
+    applySort(key, order);
+    updateUnread();
     // One box for a damaged file, not one per damaged record.
     if (loaded.deadRecords > 0)
         gui::Prompt::error(this, u"There was an error while trying to read one of your WebBoxes."_s);
@@ -186,6 +192,19 @@ void WebBoxWindow::appendRows(const QList<WebBoxEntry> &rows)
         items.append(row);
     }
     m_inbox->addTopLevelItems(items);
+}
+
+void WebBoxWindow::addRows(const QList<WebBoxEntry> &rows)
+{
+    if (!newestOnTop()) {
+        appendRows(rows);
+        return;
+    }
+    for (const WebBoxEntry &e : rows) {
+        auto *row = new QTreeWidgetItem;
+        setRow(row, e);
+        m_inbox->insertTopLevelItem(0, row);
+    }
 }
 
 QList<WebBoxEntry> WebBoxWindow::rowsInOrder() const
@@ -216,7 +235,8 @@ bool WebBoxWindow::saveWebBox()
             }
         }
     }
-    appendRows(merged.added);
+    addRows(merged.added);
+    updateUnread();
     return true;
 }
 
@@ -262,40 +282,155 @@ void WebBoxWindow::sortRows(const std::function<bool(const QTreeWidgetItem *, co
 
 void WebBoxWindow::sortByDescription()
 {
-    sortRows([](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
-        return QString::compare(a->text(0), b->text(0), Qt::CaseInsensitive) < 0;
-    });
+    sortRowsBy(SortKey::Description, Qt::AscendingOrder);
 }
 
 void WebBoxWindow::sortByUrl()
 {
-    sortRows([](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
-        return QString::compare(a->text(1), b->text(1), Qt::CaseInsensitive) < 0;
-    });
+    sortRowsBy(SortKey::Url, Qt::AscendingOrder);
 }
 
 void WebBoxWindow::sortByDate()
 {
-    // Each text is read once; a text that is no date sorts before every date.
-    QHash<const QTreeWidgetItem *, QDateTime> when;
-    for (int i = 0; i < m_inbox->topLevelItemCount(); ++i) {
-        const QTreeWidgetItem *row = m_inbox->topLevelItem(i);
-        when.insert(row, datetime::parse(row->text(2)));
-    }
-    sortRows([&when](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
-        const QDateTime &x = when[a];
-        const QDateTime &y = when[b];
-        if (x.isValid() != y.isValid())
-            return !x.isValid();
-        return x < y;
-    });
+    sortRowsBy(SortKey::DateTime, Qt::AscendingOrder);
 }
 
 void WebBoxWindow::sortByRead()
 {
-    sortRows([](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
-        return a->checkState(0) == Qt::Checked && b->checkState(0) != Qt::Checked;
-    });
+    sortRowsBy(SortKey::Read, Qt::AscendingOrder);
+}
+
+void WebBoxWindow::sortNewestFirst()
+{
+    sortRowsBy(SortKey::DateTime, Qt::DescendingOrder);
+}
+
+namespace {
+
+const QString kSortKey = u"Windows/WebBox Sort"_s;
+const QString kSortOrderKey = u"Windows/WebBox Sort Order"_s;
+
+struct SortName
+{
+    WebBoxWindow::SortKey key;
+    QString text;
+};
+const SortName kSortNames[] = {{WebBoxWindow::SortKey::Description, u"Description"_s},
+                               {WebBoxWindow::SortKey::Url, u"URL"_s},
+                               {WebBoxWindow::SortKey::DateTime, u"Date/Time"_s},
+                               {WebBoxWindow::SortKey::Read, u"Read"_s}};
+
+void rememberSort(WebBoxWindow::SortKey key, Qt::SortOrder order)
+{
+    auto store = paths::openSettings();
+    for (const SortName &name : kSortNames) {
+        if (name.key == key)
+            store->setValue(kSortKey, name.text);
+    }
+    store->setValue(kSortOrderKey, order == Qt::DescendingOrder ? u"Descending"_s : u"Ascending"_s);
+}
+
+} // namespace
+
+std::pair<WebBoxWindow::SortKey, Qt::SortOrder> WebBoxWindow::rememberedSort()
+{
+    auto store = paths::openSettings();
+    // A hand-edited or foreign value means no sort: the file's order.
+    const QString keyText = store->value(kSortKey).toString();
+    SortKey key = SortKey::None;
+    for (const SortName &name : kSortNames) {
+        if (name.text == keyText)
+            key = name.key;
+    }
+    const Qt::SortOrder order =
+        store->value(kSortOrderKey).toString() == u"Descending"_s ? Qt::DescendingOrder : Qt::AscendingOrder;
+    return {key, order};
+}
+
+void WebBoxWindow::sortRowsBy(SortKey key, Qt::SortOrder order)
+{
+    applySort(key, order);
+    if (key != SortKey::None)
+        rememberSort(key, order);
+}
+
+void WebBoxWindow::applySort(SortKey key, Qt::SortOrder order)
+{
+    std::function<bool(const QTreeWidgetItem *, const QTreeWidgetItem *)> less;
+    // Each date text is read once; a text that is no date sorts before every date.
+    QHash<const QTreeWidgetItem *, QDateTime> when;
+    switch (key) {
+    case SortKey::None:
+        return;
+    case SortKey::Description:
+        less = [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+            return QString::compare(a->text(0), b->text(0), Qt::CaseInsensitive) < 0;
+        };
+        break;
+    case SortKey::Url:
+        less = [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+            return QString::compare(a->text(1), b->text(1), Qt::CaseInsensitive) < 0;
+        };
+        break;
+    case SortKey::DateTime:
+        for (int i = 0; i < m_inbox->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem *row = m_inbox->topLevelItem(i);
+            when.insert(row, datetime::parse(row->text(2)));
+        }
+        less = [&when](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+            const QDateTime &x = when[a];
+            const QDateTime &y = when[b];
+            if (x.isValid() != y.isValid())
+                return !x.isValid();
+            return x < y;
+        };
+        break;
+    case SortKey::Read:
+        less = [](const QTreeWidgetItem *a, const QTreeWidgetItem *b) {
+            return a->checkState(0) == Qt::Checked && b->checkState(0) != Qt::Checked;
+        };
+        break;
+    }
+    if (order == Qt::DescendingOrder)
+        sortRows([&less](const QTreeWidgetItem *a, const QTreeWidgetItem *b) { return less(b, a); });
+    else
+        sortRows(less);
+    m_sortKey = key;
+    m_sortOrder = order;
+    const int column = key == SortKey::Description ? 0 : key == SortKey::Url ? 1 : key == SortKey::DateTime ? 2 : -1;
+    m_inbox->header()->setSortIndicatorShown(column >= 0);
+    if (column >= 0)
+        m_inbox->header()->setSortIndicator(column, order);
+}
+
+bool WebBoxWindow::newestOnTop() const
+{
+    return m_sortKey == SortKey::DateTime && m_sortOrder == Qt::DescendingOrder;
+}
+
+int WebBoxWindow::unreadCount() const
+{
+    int count = 0;
+    for (int i = 0; i < m_inbox->topLevelItemCount(); ++i) {
+        if (m_inbox->topLevelItem(i)->checkState(0) != Qt::Checked)
+            ++count;
+    }
+    return count;
+}
+
+QString WebBoxWindow::plainCaption() const
+{
+    return u"WebBox ["_s + m_name + u"]"_s;
+}
+
+void WebBoxWindow::updateUnread()
+{
+    const int count = unreadCount();
+    if (count == m_unread)
+        return;
+    m_unread = count;
+    setWindowTitle(count > 0 ? plainCaption() + u" (%1)"_s.arg(count) : plainCaption());
+    Q_EMIT unreadChanged(m_name, count);
 }
 
 void WebBoxWindow::deleteSelectedRecords()
@@ -326,6 +461,7 @@ void WebBoxWindow::deleteSelectedRecords()
         }
     }
     saveWebBox();
+    updateUnread(); // also when the save failed: the rows are gone from the view
 }
 
 void WebBoxWindow::showInformation()
@@ -341,15 +477,17 @@ void WebBoxWindow::showInformation()
 
 void WebBoxWindow::addServerRow(const link::InboxUpdate &update)
 {
+    // The row added last: at the end, or at the top while the latest are shown first.
     const int count = m_inbox->topLevelItemCount();
     if (count > 0) {
-        const QTreeWidgetItem *last = m_inbox->topLevelItem(count - 1);
+        const QTreeWidgetItem *last = m_inbox->topLevelItem(newestOnTop() ? 0 : count - 1);
         if (last->text(1) == update.url && last->text(2) == update.dateTime)
             return;
     }
     const WebBoxEntry e{update.description, update.url, update.lastModified, update.size, update.fileLocation,
                         update.dateTime,    false};
-    appendRows({e});
+    addRows({e});
+    updateUnread();
     m_rows.noteShown(e);
     if (update.keepOne)
         m_keepOne.insert(update.url, update);

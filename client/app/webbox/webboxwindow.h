@@ -48,6 +48,23 @@ public:
     void sortByUrl();
     void sortByDate();
     void sortByRead();
+    // Date/Time, the latest first.
+    void sortNewestFirst();
+
+    // What a sort orders by. The last sort of any WebBox window is kept in the settings
+    // and applied to each window as it opens.
+    enum class SortKey { None, Description, Url, DateTime, Read };
+    SortKey sortKey() const { return m_sortKey; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+    void sortRowsBy(SortKey key, Qt::SortOrder order);
+    // The remembered sort, as the settings hold it (None: the file's order).
+    static std::pair<SortKey, Qt::SortOrder> rememberedSort();
+
+    // Rows not marked read.
+    int unreadCount() const;
+    // "WebBox [name]": what "window.lst" records and reopens, without the count the
+    // title shows.
+    QString plainCaption() const;
     // The row's URL to the system's browser; "You must first select a URL to open." without one.
     void openSelectedInBrowser();
 
@@ -63,12 +80,19 @@ public:
 
 Q_SIGNALS:
     void closing(WebBoxWindow *window);
+    // The number of unread rows changed (read marks, deletions, new rows).
+    void unreadChanged(const QString &name, int count);
 
 protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
     void onItemClicked();
+    void updateUnread();
+    // Where a new row goes: at the top while the latest are shown first.
+    bool newestOnTop() const;
+    void addRows(const QList<WebBoxEntry> &rows);
+    void applySort(SortKey key, Qt::SortOrder order);
     void showPopup(const QPoint &pos);
     void sortRows(const std::function<bool(const QTreeWidgetItem *, const QTreeWidgetItem *)> &less);
     void appendRows(const QList<WebBoxEntry> &rows);
@@ -88,6 +112,9 @@ private:
     std::array<QString, kBrowserSlots + 1> m_browserPaths;
     int m_browserCount = 0;
     bool m_closed = false;
+    int m_unread = -1; // as last reported
+    SortKey m_sortKey = SortKey::None;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
 
 } // namespace pw::client

@@ -57,6 +57,7 @@ int WebBoxWindows::showWebBox(const QString &name)
     m_windows[slot] = window;
     m_names[slot] = name;
     connect(window, &WebBoxWindow::closing, this, &WebBoxWindows::release);
+    connect(window, &WebBoxWindow::unreadChanged, this, &WebBoxWindows::unreadChanged);
     QMdiSubWindow *frame = m_area->addSubWindow(window);
     const QSize area = m_area->viewport()->size();
     const int width = std::max(area.width() - 5, 300);

@@ -41,6 +41,10 @@ public:
     // Reopens the WebBox windows and browsers listed in "window.lst".
     void reopenWindows();
 
+Q_SIGNALS:
+    // An open window's unread rows changed.
+    void unreadChanged(const QString &name, int count);
+
 private:
     void release(WebBoxWindow *window);
 

@@ -114,12 +114,9 @@ QWidget *BookmarkImportWizard::browsersPage()
     content->addLayout(fileRow);
     content->addStretch();
 
+    const auto [back, cancel, help] = pageButtons(1, nullptr);
     QPushButton *next = button(u"Next"_s, u"next1btn"_s, nullptr, true);
-    QPushButton *cancel = button(u"Cancel"_s, u"cancel1btn"_s, nullptr);
-    QPushButton *help = button(u"Help"_s, u"help1btn"_s, nullptr);
     connect(next, &QPushButton::clicked, this, &BookmarkImportWizard::nextFromBrowsers);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, &BookmarkImportWizard::showHelp);
     return wizardPage(u"Choose Browsers"_s, content, {next, cancel, help}, this);
 }
 
@@ -131,15 +128,10 @@ QWidget *BookmarkImportWizard::bookmarksPage()
     content->addWidget(
         note(u"Please select the URL(s) you wish to import by clicking the appropriate checkboxes."_s, nullptr));
     QPushButton *all = button(u"Select All"_s, u"selectallbtn"_s, nullptr);
-    QPushButton *back = button(u"Back"_s, u"back2btn"_s, nullptr);
+    const auto [back, cancel, help] = pageButtons(2, nullptr);
     QPushButton *next = button(u"Next"_s, u"next2btn"_s, nullptr, true);
-    QPushButton *cancel = button(u"Cancel"_s, u"cancel2btn"_s, nullptr);
-    QPushButton *help = button(u"Help"_s, u"help2btn"_s, nullptr);
     connect(all, &QPushButton::clicked, this, &BookmarkImportWizard::selectAll);
-    connect(back, &QPushButton::clicked, this, &BookmarkImportWizard::back);
     connect(next, &QPushButton::clicked, this, &BookmarkImportWizard::nextFromBookmarks);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, &BookmarkImportWizard::showHelp);
     return wizardPage(u"Available URL(s) to Import"_s, content, {all, back, next, cancel, help}, this);
 }
 
@@ -150,14 +142,9 @@ QWidget *BookmarkImportWizard::selectedPage()
     content->addWidget(m_selectedTree, 1);
     content->addWidget(
         note(u"If you wish to remove a URL from this list, return to the previous page and deselect it."_s, nullptr));
-    QPushButton *back = button(u"Back"_s, u"back3btn"_s, nullptr);
+    const auto [back, cancel, help] = pageButtons(3, nullptr);
     QPushButton *saveButton = button(u"Save"_s, u"savebtn"_s, nullptr, true);
-    QPushButton *cancel = button(u"Cancel"_s, u"cancel3btn"_s, nullptr);
-    QPushButton *help = button(u"Help"_s, u"help3btn"_s, nullptr);
-    connect(back, &QPushButton::clicked, this, &BookmarkImportWizard::back);
     connect(saveButton, &QPushButton::clicked, this, &BookmarkImportWizard::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, &BookmarkImportWizard::showHelp);
     return wizardPage(u"Selected URL(s)"_s, content, {back, saveButton, cancel, help}, this);
 }
 

@@ -37,7 +37,7 @@ private:
     QWidget *bookmarksPage();
     QWidget *selectedPage();
     void browseFile();
-    void showHelp();
+    void showHelp() override;
 
     UrlListEditor &m_editor;
     const Settings &m_settings;

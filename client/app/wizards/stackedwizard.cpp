@@ -5,6 +5,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+using namespace Qt::StringLiterals;
+
 namespace pw::client {
 
 StackedWizard::StackedWizard(QWidget *parent, const QString &objectName, const QString &title, QSize size)
@@ -42,6 +44,21 @@ QPushButton *StackedWizard::button(const QString &caption, const QString &name, 
     b->setAutoDefault(isDefault);
     b->setDefault(isDefault);
     return b;
+}
+
+StackedWizard::PageButtons StackedWizard::pageButtons(int pageNumber, QWidget *parent)
+{
+    const QString number = QString::number(pageNumber);
+    PageButtons buttons;
+    if (pageNumber > 1) {
+        buttons.back = button(u"Back"_s, u"back"_s + number + u"btn"_s, parent);
+        connect(buttons.back, &QPushButton::clicked, this, &StackedWizard::back);
+    }
+    buttons.cancel = button(u"Cancel"_s, u"cancel"_s + number + u"btn"_s, parent);
+    buttons.help = button(u"Help"_s, u"help"_s + number + u"btn"_s, parent);
+    connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(buttons.help, &QPushButton::clicked, this, &StackedWizard::showHelp);
+    return buttons;
 }
 
 QLabel *StackedWizard::note(const QString &text, QWidget *parent)

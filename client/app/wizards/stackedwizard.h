@@ -27,6 +27,18 @@ protected:
     QStackedWidget *pages() const { return m_pages; }
 
     static QPushButton *button(const QString &caption, const QString &name, QWidget *parent, bool isDefault = false);
+
+    // The buttons every page has: Back (none on the first page), Cancel and Help, named
+    // "back<N>btn", "cancel<N>btn" and "help<N>btn" after page N, and wired to back(),
+    // reject() and showHelp().
+    struct PageButtons
+    {
+        QPushButton *back = nullptr;
+        QPushButton *cancel = nullptr;
+        QPushButton *help = nullptr;
+    };
+    PageButtons pageButtons(int pageNumber, QWidget *parent);
+    virtual void showHelp() = 0;
     // A wrapped text line under a page's content.
     static QLabel *note(const QString &text, QWidget *parent);
 

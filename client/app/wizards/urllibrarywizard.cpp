@@ -54,12 +54,9 @@ QWidget *UrlLibraryWizard::categoriesPage()
     m_categoryList = new QListWidget(page);
     m_categoryList->setObjectName(u"displaycategories"_s);
     m_categoryList->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    const auto [back, cancel, help] = pageButtons(1, page);
     QPushButton *next = button(u"Next"_s, u"next1btn"_s, page, true);
-    QPushButton *cancel = button(u"Cancel"_s, u"cancel1btn"_s, page);
-    QPushButton *help = button(u"Help"_s, u"help1btn"_s, page);
     connect(next, &QPushButton::clicked, this, &UrlLibraryWizard::nextFromCategories);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, &UrlLibraryWizard::showHelp);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *b : {next, cancel, help})
@@ -90,16 +87,11 @@ QWidget *UrlLibraryWizard::titlesPage()
     });
     QPushButton *all = button(u"Select All"_s, u"selectallbtn"_s, page);
     QPushButton *none = button(u"Deselect"_s, u"deselectbtn"_s, page);
-    QPushButton *back = button(u"Back"_s, u"back2btn"_s, page);
+    const auto [back, cancel, help] = pageButtons(2, page);
     QPushButton *next = button(u"Next"_s, u"next2btn"_s, page, true);
-    QPushButton *cancel = button(u"Cancel"_s, u"cancel2btn"_s, page);
-    QPushButton *help = button(u"Help"_s, u"help2btn"_s, page);
     connect(all, &QPushButton::clicked, m_urlList, &QListWidget::selectAll);
     connect(none, &QPushButton::clicked, m_urlList, &QListWidget::clearSelection);
-    connect(back, &QPushButton::clicked, this, &UrlLibraryWizard::back);
     connect(next, &QPushButton::clicked, this, &UrlLibraryWizard::nextFromTitles);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, &UrlLibraryWizard::showHelp);
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {all, none})
         buttons->addWidget(b);
@@ -125,14 +117,9 @@ QWidget *UrlLibraryWizard::chosenPage()
     auto *page = new QWidget(this);
     m_urlsToAdd = new QListWidget(page);
     m_urlsToAdd->setObjectName(u"urlstoadd"_s);
-    QPushButton *back = button(u"Back"_s, u"back3btn"_s, page);
+    const auto [back, cancel, help] = pageButtons(3, page);
     QPushButton *saveButton = button(u"Save"_s, u"savebtn"_s, page, true);
-    QPushButton *cancel = button(u"Cancel"_s, u"cancel3btn"_s, page);
-    QPushButton *help = button(u"Help"_s, u"help3btn"_s, page);
-    connect(back, &QPushButton::clicked, this, &UrlLibraryWizard::back);
     connect(saveButton, &QPushButton::clicked, this, &UrlLibraryWizard::save);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(help, &QPushButton::clicked, this, &UrlLibraryWizard::showHelp);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *b : {back, saveButton, cancel, help})

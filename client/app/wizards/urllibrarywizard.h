@@ -41,7 +41,7 @@ private:
     QWidget *categoriesPage();
     QWidget *titlesPage();
     QWidget *chosenPage();
-    void showHelp();
+    void showHelp() override;
 
     UrlListEditor &m_editor;
     const Settings &m_settings;
