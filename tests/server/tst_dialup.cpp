@@ -443,6 +443,8 @@ private Q_SLOTS:
         QVERIFY(client);
         client->send("RETR News\n");
         QVERIFY(client->waitForLine("TRANSFERACTIVE TRUE"));
+        // The first page is on its way (its answer is held back) before the line drops.
+        QVERIFY(QTest::qWaitFor([&] { return !f.fetched().isEmpty(); }));
 
         f.dialUp->active.clear(); // the line dropped
         f.dialUp->script = {FakeDialUp::failure(u"No carrier"_s)};
