@@ -348,6 +348,10 @@ void TranThread::processPage()
                    current.keepOne ? u"TRUE"_s : u"FALSE"_s};
 
     copyTouched = true;
+    // Text mode without change marking: the text the next retrieval is judged against,
+    // kept as the change marking would keep it.
+    if (current.textMode && !current.highlighting)
+        writeLines(storedCopy, {newJoined});
     if (current.highlighting || current.keywording) {
         HighlightJob job;
         job.pageFile = m_pageFile;
@@ -379,16 +383,10 @@ void TranThread::processPage()
             showStatus(text);
             flush(); // progress is worth showing while the work goes on
         };
-        if (current.textMode && !current.highlighting)
-            writeLines(storedCopy, {newJoined}); // see below
         if ((job.highlighting || job.keywording) && m_engine.highlighter() && !m_stopRequest) {
             flush();
             m_engine.highlighter()(job);
         }
-    } else if (current.textMode) {
-        // The text the next retrieval is judged against, kept as the change marking
-        // would keep it.
-        writeLines(storedCopy, {newJoined});
     }
     if (m_stopRequest)
         return discardPage();
