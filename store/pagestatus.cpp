@@ -2,6 +2,7 @@
 
 #include "fileio.h"
 #include "paths.h"
+#include "textlines.h"
 
 #include <algorithm>
 
@@ -62,16 +63,9 @@ QByteArray formatPageStatus(const QList<PageStatus> &statuses)
 QHash<QString, PageStatus> parsePageStatus(QByteArrayView content)
 {
     QHash<QString, PageStatus> statuses;
-    qsizetype start = 0;
-    while (start < content.size()) {
-        qsizetype end = content.indexOf('\n', start);
-        if (end < 0)
-            end = content.size();
-        QByteArrayView line = content.sliced(start, end - start);
-        start = end + 1;
-        if (line.endsWith('\r'))
-            line.chop(1);
-
+    LineReader lines(content);
+    while (!lines.atEnd()) {
+        const QByteArrayView line = lines.next();
         QList<QByteArrayView> parts;
         qsizetype from = 0;
         for (qsizetype tab = line.indexOf('\t'); tab >= 0 && parts.size() < 5; tab = line.indexOf('\t', from)) {
