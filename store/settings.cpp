@@ -3,6 +3,7 @@
 #include "fileio.h"
 #include "passwordcipher.h"
 #include "paths.h"
+#include "urllist.h"
 
 #include <algorithm>
 
@@ -286,7 +287,7 @@ Settings load(QSettings &store, const PhoneBook &phoneBook)
         if (!isInteger(readText(store, settings::kFailingAfter), &failingAfter))
             failingAfter = 3;
         s.failingAfterRuns = std::clamp(failingAfter, 1, 100);
-        s.textChangeDetection = readText(store, settings::kChangeDetection) != u"Classic"_s;
+        s.textChangeDetection = readText(store, settings::kChangeDetection) != kDetectClassic;
     }
 
     for (const QString &item : readList(store, u"Shortcuts"_s)) {
@@ -397,7 +398,7 @@ void save(QSettings &store, const Settings &s)
         writeText(store, u"Threads"_s, QString::number(s.threadCount));
         writeText(store, settings::kHostLimit, QString::number(s.hostLimit));
         writeText(store, settings::kFailingAfter, QString::number(s.failingAfterRuns));
-        writeText(store, settings::kChangeDetection, s.textChangeDetection ? u"Text"_s : u"Classic"_s);
+        writeText(store, settings::kChangeDetection, s.textChangeDetection ? kDetectByText : kDetectClassic);
     }
 
     QStringList shortcuts;

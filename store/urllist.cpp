@@ -71,7 +71,7 @@ QStringView extensionKey(QStringView line)
 QString UrlEntry::extension(QStringView key) const
 {
     for (const QString &line : extensionLines) {
-        if (line.indexOf(u'=') == key.size() && line.startsWith(key))
+        if (extensionKey(line) == key)
             return line.mid(key.size() + 1);
     }
     return {};
@@ -81,7 +81,7 @@ QStringList UrlEntry::extensionValues(QStringView key) const
 {
     QStringList found;
     for (const QString &line : extensionLines) {
-        if (line.indexOf(u'=') == key.size() && line.startsWith(key))
+        if (extensionKey(line) == key)
             found.append(line.mid(key.size() + 1));
     }
     return found;
@@ -97,7 +97,7 @@ void UrlEntry::setExtensionValues(const QString &key, const QStringList &newValu
         placed = true;
     };
     for (const QString &line : std::as_const(extensionLines)) {
-        if (line.indexOf(u'=') == key.size() && line.startsWith(key)) {
+        if (extensionKey(line) == key) {
             if (!placed)
                 place();
             continue;

@@ -5,6 +5,7 @@
 #include "setuptexts.h"
 
 #include "store/passwordcipher.h"
+#include "store/urllist.h"
 
 using namespace Qt::StringLiterals;
 
@@ -190,7 +191,7 @@ std::optional<QString> saveSetup(QSettings &store, const Settings &s)
         {
             DefaultsGroup group(store);
             writeFlag(store, settings::kTrayClose, s.minimizeToTray);
-            writeText(store, settings::kChangeDetection, s.textChangeDetection ? u"Text"_s : u"Classic"_s);
+            writeText(store, settings::kChangeDetection, s.textChangeDetection ? kDetectByText : kDetectClassic);
         }
         settings::writeSchedule(store, s.scheduleRows);
         settings::writeList(store, u"Reports"_s, s.reportLists);
