@@ -82,12 +82,12 @@ TreeRead ListCatalog::readIndex() const
 bool ListCatalog::writeIndex(const QList<TreeItem> &items)
 {
     QString error;
-    if (writeTreeIndex(paths::treeIndexFile(), items, &error)) {
-        Q_EMIT changed();
-        return true;
-    }
-    qWarning("pagewarden: the tree index cannot be written: %s", qPrintable(error));
-    return false;
+    const bool written = writeTreeIndex(paths::treeIndexFile(), items, &error);
+    if (!written)
+        qWarning("pagewarden: the tree index cannot be written: %s", qPrintable(error));
+    // The arrangement changed whether or not the file could take it: menus follow it.
+    Q_EMIT changed();
+    return written;
 }
 
 } // namespace pw::client

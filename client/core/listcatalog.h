@@ -39,6 +39,7 @@ public:
     void save();
 
     // "index.ctl": read and written whole; a failed write is logged and gives false.
+    // Writing tells of a changed arrangement either way.
     TreeRead readIndex() const;
     bool writeIndex(const QList<TreeItem> &items);
 

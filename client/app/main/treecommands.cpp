@@ -89,7 +89,6 @@ void TreeCommands::newFolder()
         node->setIcon(0, UrlTree::imageIcon(UrlTree::FolderImage));
         parent->setExpanded(true);
         m_main.saveTreeIndex();
-        m_main.rebuildWebBoxesMenu();
         return true;
     });
     dialog->open();
@@ -142,7 +141,6 @@ void TreeCommands::rename()
         if (!isList) {
             node->setText(0, name);
             m_main.saveTreeIndex();
-            m_main.rebuildWebBoxesMenu();
             return true;
         }
         d.hide();
@@ -195,7 +193,6 @@ bool TreeCommands::renameList(QTreeWidgetItem *node, const QString &oldName, con
         m_main.saveTreeIndex();
         m_main.clientSettings().renameListEntries(oldName, newName);
         m_main.notifyServer(QString::fromLatin1(link::kRefreshSetup));
-        m_main.rebuildWebBoxesMenu();
     }
     return true;
 }
@@ -223,7 +220,6 @@ void TreeCommands::deleteUrlList()
     deleteNode(node);
     m_main.saveTree();
     m_main.saveTreeIndex();
-    m_main.rebuildWebBoxesMenu();
 }
 
 void TreeCommands::deleteKey()
