@@ -13,7 +13,7 @@
 // and 10 MB against 1 MB (goal: at most 12); and the change pass as it runs for an entry
 // judged by text (blocks compared by their text, removed text placed), in memory.
 
-#include "server/engine/highlight/comparisontext.h"
+#include "server/engine/judge/comparisontext.h"
 #include "server/engine/highlight/highlightchanges.h"
 #include "server/engine/highlight/highlightjoin.h"
 #include "server/engine/highlight/highlightkeywords.h"

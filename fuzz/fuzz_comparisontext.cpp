@@ -3,7 +3,7 @@
 // ignored text out never makes it longer, and both readings agree on valid UTF-8.
 #include "fuzzcheck.h"
 
-#include "server/engine/highlight/comparisontext.h"
+#include "server/engine/judge/comparisontext.h"
 
 #include <QUtf8StringView>
 

@@ -1,6 +1,6 @@
 #include "runengine.h"
 
-#include "highlight/comparisontext.h"
+#include "judge/comparisontext.h"
 
 #include "captionfit.h"
 #include "listfiles.h"

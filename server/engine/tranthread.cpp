@@ -3,7 +3,7 @@
 #include "listfiles.h"
 #include "runengine.h"
 
-#include "highlight/comparisontext.h"
+#include "judge/comparisontext.h"
 #include "highlight/highlightjoin.h"
 
 #include "store/clock.h"

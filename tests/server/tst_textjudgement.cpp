@@ -1,7 +1,7 @@
 // Judging a page by its text, ETags, and the list lines that carry both.
 #include "enginefixture.h"
 
-#include "server/engine/highlight/comparisontext.h"
+#include "server/engine/judge/comparisontext.h"
 #include "server/engine/highlight/highlightchanges.h"
 #include "server/engine/highlight/highlightjoin.h"
 #include "server/engine/highlight/highlightmarkup.h"

@@ -1,6 +1,6 @@
 #include "highlightchanges.h"
 
-#include "comparisontext.h"
+#include "server/engine/judge/comparisontext.h"
 #include "highlightscan.h"
 #include "highlighttags.h"
 

@@ -1,6 +1,6 @@
 #include "highlightpage.h"
 
-#include "comparisontext.h"
+#include "server/engine/judge/comparisontext.h"
 #include "highlightchanges.h"
 #include "highlightjoin.h"
 #include "highlightkeywords.h"
