@@ -27,7 +27,9 @@ public:
         QString key;
     };
 
-    explicit NginxServer(const Tls &tls = {})
+    // `hosts` loopback addresses, 127.0.0.1 upwards, share the one port: as many web
+    // servers as far as a client's per-host limits go.
+    explicit NginxServer(const Tls &tls = {}, int hosts = 1)
         : m_tls(!tls.certificate.isEmpty())
     {
         const QString nginx = QStandardPaths::findExecutable(QStringLiteral("nginx"),
@@ -40,8 +42,13 @@ public:
         QFile conf(m_dir.path() + QStringLiteral("/nginx.conf"));
         if (!conf.open(QIODevice::WriteOnly))
             return;
+        QByteArray listen;
+        for (int host = 1; host <= hosts; ++host) {
+            listen += "  listen 127.0.0." + QByteArray::number(host) + ':' + QByteArray::number(m_port)
+                      + (m_tls ? " ssl http2" : "") + ";\n";
+        }
         conf.write("daemon off;\nmaster_process off;\nworker_processes 1;\npid " + t + "/nginx.pid;\nerror_log " + t
-                   + "/error.log;\nevents { worker_connections 64; }\nhttp {\n access_log off;\n"
+                   + "/error.log;\nevents { worker_connections 256; }\nhttp {\n access_log off;\n"
                      " client_body_temp_path "
                    + t + "/body;\n proxy_temp_path " + t
                    + "/proxy;\n"
@@ -51,8 +58,8 @@ public:
                      " scgi_temp_path "
                    + t + "/scgi;\n"
                    + (m_tls ? " log_format protocols '$server_protocol $connection \"$request\"';\n" : "")
-                   + " server {\n  listen 127.0.0.1:" + QByteArray::number(m_port) + (m_tls ? " ssl http2" : "")
-                   + ";\n  root " + t + "/www;\n" + (m_tls ? tlsLines(tls, t) : QByteArray()) + " }\n}\n");
+                   + " server {\n" + listen + "  root " + t + "/www;\n" + (m_tls ? tlsLines(tls, t) : QByteArray())
+                   + " }\n}\n");
         conf.close();
         m_process.start(nginx, {QStringLiteral("-c"), conf.fileName(), QStringLiteral("-p"), m_dir.path()});
         if (!m_process.waitForStarted())
@@ -77,10 +84,11 @@ public:
     bool isRunning() const { return m_running; }
     // The folder nginx serves.
     QString root() const { return m_dir.path() + QStringLiteral("/www"); }
-    QString url(const QString &path) const
+    QString url(const QString &path, int host = 1) const
     {
-        return QStringLiteral("%1://127.0.0.1:%2/%3")
+        return QStringLiteral("%1://127.0.0.%2:%3/%4")
             .arg(m_tls ? QStringLiteral("https") : QStringLiteral("http"))
+            .arg(host)
             .arg(m_port)
             .arg(path);
     }
