@@ -86,13 +86,13 @@ MainWindow::MainWindow(ServerCore &core, QWidget *parent)
     setFixedSize(600, 380);
 
     RunEngine &engine = core.engine();
-    connect(&engine, &RunEngine::slotCaptionChanged, this,
-            [this](int slot, const QString &caption) { m_slotLabels[slot - 1]->setText(caption); });
-    connect(&engine, &RunEngine::countersChanged, this, [this](const Counters &c) {
-        const int values[5] = {c.completed, c.modified, c.unchanged, c.errors, c.queue};
-        for (int i = 0; i < 5; ++i)
-            m_counters[i]->setText(QString::number(values[i]));
-    });
+    // Slot captions and counters change many times a second during a run. Laying out their
+    // texts is most of what a label costs: a window out of sight updates nothing, and one
+    // in sight catches up at most ten times a second.
+    m_refreshTimer.setInterval(100);
+    connect(&m_refreshTimer, &QTimer::timeout, this, &MainWindow::refreshRunView);
+    connect(&engine, &RunEngine::countersChanged, this, &MainWindow::scheduleRefresh);
+    connect(&engine, &RunEngine::transferActiveChanged, this, &MainWindow::scheduleRefresh);
     connect(&engine, &RunEngine::statusPanelChanged, this,
             [this](int panel, const QString &text) { m_panels[panel]->setText(text); });
     connect(&engine, &RunEngine::acceptingWorkChanged, m_queueAction, &QAction::setEnabled);
@@ -271,9 +271,53 @@ void MainWindow::shutdownAndQuit()
     QApplication::quit();
 }
 
+bool MainWindow::inSight() const
+{
+    return isVisible() && !isMinimized();
+}
+
+void MainWindow::scheduleRefresh()
+{
+    if (inSight() && !m_refreshTimer.isActive())
+        m_refreshTimer.start();
+}
+
+void MainWindow::refreshRunView()
+{
+    if (!inSight()) {
+        m_refreshTimer.stop();
+        return;
+    }
+    const RunEngine &engine = m_core.engine();
+    const auto setText = [](QLabel *label, const QString &text) {
+        if (label->text() != text)
+            label->setText(text);
+    };
+    for (int i = 0; i < kSlotCount; ++i)
+        setText(m_slotLabels[i], engine.slotCaption(i + 1));
+    const Counters c = engine.counters();
+    const int values[5] = {c.completed, c.modified, c.unchanged, c.errors, c.queue};
+    for (int i = 0; i < 5; ++i)
+        setText(m_counters[i], QString::number(values[i]));
+    // While a run goes on its slots keep moving; after it, one last look is enough.
+    if (!engine.transferActive())
+        m_refreshTimer.stop();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    refreshRunView();
+    scheduleRefresh();
+}
+
 void MainWindow::changeEvent(QEvent *event)
 {
     QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && inSight()) {
+        refreshRunView();
+        scheduleRefresh();
+    }
     // Minimising hides the window; the tray icon brings it back.
     if (event->type() == QEvent::WindowStateChange && isMinimized() && m_tray) {
         QTimer::singleShot(0, this, [this] {

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 #include <array>
 
@@ -53,8 +54,15 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    // Shown and not minimised.
+    bool inSight() const;
+    void scheduleRefresh();
+    // Brings the slot captions and counters up to date.
+    void refreshRunView();
+
     ServerCore &m_core;
     std::array<QLabel *, kSlotCount> m_slotLabels{};
     QLabel *m_counters[5] = {};
@@ -64,6 +72,7 @@ private:
     QSystemTrayIcon *m_tray = nullptr;
     QueueWindow *m_queue = nullptr;
     QPointer<gui::HelpWindow> m_help;
+    QTimer m_refreshTimer;
     bool m_exiting = false;
 };
 

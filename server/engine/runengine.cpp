@@ -1,40 +1,27 @@
 #include "runengine.h"
 
-#include "judge/comparisontext.h"
-
 #include "captionfit.h"
-#include "listfiles.h"
 #include "reportmailer.h"
-#include "slottransfer.h"
 #include "soundeffectplayer.h"
 
 #include "store/actionlog.h"
 #include "store/clock.h"
 #include "store/datetimetext.h"
 #include "store/linkframing.h"
-#include "store/passwordcipher.h"
+#include "store/pagerules.h"
 #include "store/paths.h"
-#include "store/reports.h"
-#include "store/webbox.h"
 #include "store/webboxeslist.h"
 
 #include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
-#include <QFontMetrics>
 #include <QGuiApplication>
-#include <QSet>
 #include <QStorageInfo>
-
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
 namespace pw::server {
 
 namespace {
-
-const QString kIdle = u"Idle"_s;
 
 QString quoted(const QString &name)
 {
@@ -46,18 +33,15 @@ QString quoted(const QString &name)
 RunEngine::RunEngine(ClientLink &link, QObject *parent)
     : QObject(parent)
     , m_link(link)
+    , m_record(new RunRecord(link, this))
+    , m_lists(new ListWriteBack(link, this))
+    , m_slots(new SlotPool(*this, m_http, this))
 {
-    qRegisterMetaType<pw::server::Counters>();
-    for (RetrievalSlot &slot : m_slots) {
-        slot.http = new SlotTransfer(m_http, this);
-        const int number = int(&slot - m_slots.data()) + 1;
-        connect(slot.http, &SlotTransfer::progress, this, [this, number](qint64 bytes) {
-            // DocData: the running byte count in the slot's caption.
-            RetrievalSlot &s = m_slots[number - 1];
-            if (s.thread && !s.thread->stopRequested())
-                setCaption(number, QString::number(bytes) + u" Bytes received on "_s + s.thread->current.url);
-        });
-    }
+    const auto logger = [this](const QString &message) { logLine(message); };
+    m_record->setLogger(logger);
+    m_lists->setLogger(logger);
+    m_lists->setDataDirectory(dataDirectory());
+    connect(m_record, &RunRecord::countersChanged, this, &RunEngine::countersChanged);
     m_mailer = new ReportMailer(this);
     connect(m_mailer, &ReportMailer::finished, this, [this](const QStringList &log, int) {
         for (const QString &line : log)
@@ -71,43 +55,25 @@ RunEngine::RunEngine(ClientLink &link, QObject *parent)
     m_freeSpace = [] { return QStorageInfo(paths::dataHome()).bytesAvailable(); };
     m_ownSound = std::make_unique<SoundEffectPlayer>();
     m_sound = m_ownSound.get();
-    for (QTimer *timer : {&m_tooLongTimer, &m_slowTimer}) {
-        timer->setInterval(1000);
-        timer->setSingleShot(true); // each tick re-arms itself when its work is done
-    }
-    connect(&m_tooLongTimer, &QTimer::timeout, this, &RunEngine::watchTooLong);
-    connect(&m_slowTimer, &QTimer::timeout, this, &RunEngine::watchSlowTransfer);
-    // A client needs no more than a few progress lines a second; the timer runs only
-    // while lines keep coming, so an idle server does not wake for it.
-    m_progressTimer.setInterval(250);
-    m_progressTimer.setSingleShot(true);
-    connect(&m_progressTimer, &QTimer::timeout, this, [this] {
-        if (m_progressPending)
-            sendProgress();
-    });
     if (QGuiApplication::instance())
         m_captionFont = QGuiApplication::font();
 }
 
 RunEngine::~RunEngine()
 {
-    // Threads still running must not call into a dead engine: stop them and let their
-    // blocking calls through until they end.
+    // Slots still busy must not report to a dead engine: stop them and let them end
+    // while everything they report to is still here.
     m_closing = true;
-    for (RetrievalSlot &slot : m_slots) {
-        if (slot.thread) {
-            slot.thread->requestStop();
-            slot.http->abort();
-        }
-    }
-    for (RetrievalSlot &slot : m_slots) {
-        if (!slot.thread)
-            continue;
-        while (!slot.thread->wait(10))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        delete slot.thread;
-        slot.thread = nullptr;
-    }
+    m_slots->shutdown();
+    delete m_slots;
+    m_slots = nullptr;
+}
+
+void RunEngine::setSettings(const Settings &settings)
+{
+    m_settings = settings;
+    m_http.setHostLimit(settings.hostLimit);
+    m_lists->setDataDirectory(dataDirectory());
 }
 
 void RunEngine::setSslConfiguration(const QSslConfiguration &config)
@@ -115,38 +81,44 @@ void RunEngine::setSslConfiguration(const QSslConfiguration &config)
     m_http.setCaCertificates(config.caCertificates());
 }
 
-void RunEngine::setMaxBodyBytes(qint64 bytes)
-{
-    for (RetrievalSlot &slot : m_slots)
-        slot.http->setMaxBodyBytes(bytes);
-}
-
-void RunEngine::setWatchInterval(int ms)
-{
-    m_tooLongTimer.setInterval(ms);
-    m_slowTimer.setInterval(ms);
-}
-
 QString RunEngine::dataDirectory() const
 {
     return m_settings.dataDir.isEmpty() ? paths::dataDir() : m_settings.dataDir;
 }
 
-bool RunEngine::anySlotActive() const
+QString RunEngine::reportsDirectory() const
 {
-    return std::any_of(m_slots.begin(), m_slots.end(), [](const RetrievalSlot &s) { return s.active; });
+    return m_settings.reportsDir.isEmpty() ? paths::reportsDir() : m_settings.reportsDir;
 }
 
-void RunEngine::setCaption(int slot, const QString &caption)
+SlotSettings RunEngine::slotSettings() const
 {
-    m_slots[slot - 1].caption = caption;
-    Q_EMIT slotCaptionChanged(slot, caption);
+    SlotSettings s;
+    s.dataDirectory = dataDirectory();
+    s.userAgent = m_settings.userAgent;
+    s.proxyServer = m_settings.proxyServer;
+    s.proxyPort = m_settings.proxyPort;
+    s.proxyUser = m_settings.proxyUser;
+    s.proxyPassword = m_settings.proxyPassword;
+    bool whole = false;
+    const int percent = m_settings.sizeProtection.toInt(&whole, 10);
+    s.sizeProtection = whole ? percent : 0;
+    s.reportsEnabled = m_settings.reportsEnabled;
+    s.reportUnchanged = m_settings.reportUnchanged;
+    return s;
 }
 
-void RunEngine::setCounters(const Counters &counters)
+QString RunEngine::slotCaption(int slot) const
 {
-    m_counters = counters;
-    Q_EMIT countersChanged(m_counters);
+    auto &[text, fitted] = m_fitted[slot - 1];
+    const QString now = m_slots->status(slot);
+    if (now != text || (fitted.isEmpty() && !now.isEmpty())) {
+        if (!m_captionMetrics)
+            m_captionMetrics.emplace(m_captionFont);
+        text = now;
+        fitted = fitCaption(now, *m_captionMetrics);
+    }
+    return fitted;
 }
 
 void RunEngine::setAcceptingWork(bool accepting)
@@ -181,11 +153,6 @@ void RunEngine::serveHeldRequests()
     }
 }
 
-void RunEngine::setBusy(bool busy)
-{
-    Q_EMIT busyChanged(busy);
-}
-
 void RunEngine::sendToClient(const QStringList &lines)
 {
     if (m_link.isConnected())
@@ -199,26 +166,16 @@ void RunEngine::logLine(const QString &message)
     Q_EMIT actionLogged(when, message);
 }
 
-// ---- Queueing -------------------------------------------------------------------------
+// ---- Admission ------------------------------------------------------------------------
 
 QString RunEngine::admissibleList(const QString &requested) const
 {
-    const QString name = storedListName(m_knownLists, requested);
-    if (name.isEmpty() || !m_acceptingWork)
-        return {};
-    if (m_transferActive) {
-        for (const QueueEntry &entry : m_queue) {
-            if (entry.listName.compare(name, Qt::CaseInsensitive) == 0)
-                return {};
-        }
-        for (const RetrievalSlot &slot : m_slots) {
-            if (slot.active && slot.thread && slot.thread->listIndex >= 0
-                && slot.thread->listIndex < m_loadedLists.size()
-                && m_loadedLists[slot.thread->listIndex].name.compare(name, Qt::CaseInsensitive) == 0)
-                return {};
-        }
-    }
-    return name;
+    return m_queue.admissible(requested, m_knownLists, m_acceptingWork, m_transferActive, [this](int listIndex) {
+        bool fetched = false;
+        m_slots->forEachWork(
+            [&](const SlotWork &work, const SlotSettings &) { fetched = fetched || work.listIndex == listIndex; });
+        return fetched;
+    });
 }
 
 void RunEngine::queueList(const QString &requested)
@@ -271,49 +228,6 @@ void RunEngine::afterDial(const QString &name, bool fromGetAll, bool connected)
     }
 }
 
-void RunEngine::queueNow(const QString &name)
-{
-    if (m_freeSpace) {
-        const qint64 free = m_freeSpace();
-        if (free >= 0 && free < kMinimumFreeBytes) {
-            logLine(u"ERROR Pagewarden cannot run due to low disk space."_s);
-            return;
-        }
-    }
-
-    Q_EMIT trayHintChanged(u"Pagewarden Data Transfer Active"_s);
-    setBusy(true);
-    if (!m_transferActive) {
-        setCounters({});
-        m_newlyFailing.clear();
-        m_progress = {};
-    }
-
-    const QString dataDir = dataDirectory();
-    if (!QFile::exists(paths::urlListFile(dataDir, name))) {
-        logLine(u"ERROR (Not Found) retrieval executed on "_s + quoted(name));
-        if (!m_transferActive) // nothing runs, whatever the hint said a moment ago
-            Q_EMIT trayHintChanged(u"Pagewarden Idle."_s);
-        setBusy(false);
-        return;
-    }
-
-    const bool wasActive = m_transferActive;
-    m_transferActive = true;
-    if (!wasActive)
-        Q_EMIT transferActiveChanged(true);
-    sendToClient({link::stateLine(link::kTransferActive, true)});
-    Q_EMIT statusPanelChanged(0, u"Pagewarden Data Transfer Active."_s);
-
-    setAcceptingWork(false);
-    loadList(name);
-    const int threads = std::clamp(m_settings.threadCount, 1, kSlotCount);
-    for (int slot = 1; slot <= threads; ++slot)
-        startSlot(slot);
-    setBusy(false);
-    setAcceptingWork(true);
-}
-
 void RunEngine::queueAllLists()
 {
     if (m_mailing) {
@@ -339,14 +253,56 @@ void RunEngine::continueGetAll()
         m_getAllWaiting = requestList(m_getAllPending.takeFirst(), true);
 }
 
-bool RunEngine::loadList(const QString &name)
+// ---- Queueing -------------------------------------------------------------------------
+
+void RunEngine::queueNow(const QString &name)
+{
+    if (m_freeSpace) {
+        const qint64 free = m_freeSpace();
+        if (free >= 0 && free < kMinimumFreeBytes) {
+            logLine(u"ERROR Pagewarden cannot run due to low disk space."_s);
+            return;
+        }
+    }
+
+    Q_EMIT trayHintChanged(u"Pagewarden Data Transfer Active"_s);
+    setBusy(true);
+    if (!m_transferActive)
+        m_record->beginRun();
+
+    if (!QFile::exists(paths::urlListFile(dataDirectory(), name))) {
+        logLine(u"ERROR (Not Found) retrieval executed on "_s + quoted(name));
+        if (!m_transferActive) // nothing runs, whatever the hint said a moment ago
+            Q_EMIT trayHintChanged(u"Pagewarden Idle."_s);
+        setBusy(false);
+        return;
+    }
+
+    const bool wasActive = m_transferActive;
+    m_transferActive = true;
+    if (!wasActive)
+        Q_EMIT transferActiveChanged(true);
+    sendToClient({link::stateLine(link::kTransferActive, true)});
+    Q_EMIT statusPanelChanged(0, u"Pagewarden Data Transfer Active."_s);
+
+    setAcceptingWork(false);
+    loadList(name);
+    const int threads = std::clamp(m_settings.threadCount, 1, kSlotCount);
+    const SlotSettings settings = slotSettings();
+    for (int slot = 1; slot <= threads; ++slot)
+        m_slots->start(slot, settings);
+    setBusy(false);
+    setAcceptingWork(true);
+}
+
+void RunEngine::loadList(const QString &name)
 {
     const QString dataDir = dataDirectory();
     ensureFolder(paths::urlListFolder(dataDir, name));
     const UrlListRead read = readUrlList(paths::urlListFile(dataDir, name), ReaderSide::Server);
     if (read.status == UrlListRead::Missing) {
         logLine(u"ERROR (not found) loading "_s + quoted(name));
-        return false;
+        return;
     }
     if (read.status == UrlListRead::TooLarge || read.status == UrlListRead::Failed)
         logLine(name + u' ' + read.error);
@@ -355,536 +311,121 @@ bool RunEngine::loadList(const QString &name)
             name, paths::urlListFile(dataDir, name), read.damage, QString::number(read.entries.size())));
     }
 
-    qsizetype index = -1;
-    for (qsizetype i = 0; i < m_loadedLists.size(); ++i) {
-        if (m_loadedLists[i].name.compare(name, Qt::CaseInsensitive) == 0)
-            index = i;
-    }
-    const bool loadedBefore = index >= 0;
-    if (!loadedBefore) {
-        m_loadedLists.append(LoadedList{.name = name});
-        index = m_loadedLists.size() - 1;
+    int index = m_queue.listIndex(name);
+    if (index < 0) {
+        index = m_queue.addLoaded(name);
+        m_lists->addList(name, read.entries);
+        m_record->addList(name, dataDir);
     } else {
-        m_loadedLists[index].reportLines.clear();
-        m_loadedLists[index].failedLines.clear();
+        m_record->restartReport(index);
     }
-    QueueEntry entry{name, read.entries};
-    if (!loadedBefore) {
-        LoadedList &list = m_loadedLists[index];
-        list.entries = read.entries;
-        list.firstEntryOfUrl.reserve(list.entries.size());
-        for (qsizetype i = 0; i < list.entries.size(); ++i) {
-            const QString key = list.entries[i][UrlEntry::Url].toCaseFolded();
-            if (!list.firstEntryOfUrl.contains(key))
-                list.firstEntryOfUrl.insert(key, i);
-        }
-        list.status = readPageStatus(pageStatusFile(dataDir, name));
-    }
+    m_queue.enqueue(index, read.entries);
     if (read.status == UrlListRead::DeadRecord)
         logLine(u"URL List read error "_s + quoted(name));
-    // A pattern that is not valid takes no part in the judgement; the user hears of it
-    // once per run, not once per page.
-    for (const UrlEntry &e : read.entries) {
-        for (const QString &pattern : IgnoreRules::from(e.extensionValues(kIgnoreTextKey)).invalid) {
-            if (!m_invalidPatternsLogged.contains(name + u'\n' + pattern)) {
-                m_invalidPatternsLogged.insert(name + u'\n' + pattern);
-                logLine(name + u" Ignore pattern is not valid: "_s + pattern);
+    logInvalidRules(name, read.entries);
+    m_record->addQueued(name, int(read.entries.size()));
+    m_record->updateProgress();
+}
+
+void RunEngine::logInvalidRules(const QString &listName, const QList<UrlEntry> &entries)
+{
+    // A rule that is not valid takes no part in the judgement; the user hears of it once
+    // per run, not once per page.
+    for (const UrlEntry &e : entries) {
+        for (const PageRules::Problem &problem : PageRules::of(e).validate()) {
+            const QString key = listName + u'\n' + problem.text;
+            if (!m_invalidRulesLogged.contains(key)) {
+                m_invalidRulesLogged.insert(key);
+                logLine(listName + u" Ignore pattern is not valid: "_s + problem.text);
             }
         }
     }
-    Counters c = m_counters;
-    c.queue += int(entry.pending.size());
-    m_progress.queued += int(entry.pending.size());
-    if (m_progress.listName.isEmpty())
-        m_progress.listName = name;
-    m_queue.append(std::move(entry));
-    setCounters(c);
-    updateProgress();
+}
+
+// ---- The slots' side -------------------------------------------------------------------
+
+bool RunEngine::handOut(int slot, SlotWork &work)
+{
+    Q_UNUSED(slot);
+    work.reportDue = false;
+    work.listDrained = false;
+    if (!m_acceptingWork)
+        return false;
+    std::optional<RunQueue::Next> next = m_queue.takeNext();
+    if (!next)
+        return false;
+    work.listName = next->listName;
+    work.listIndex = next->listIndex;
+    work.page = QueuedPage::from(next->entry);
+    m_record->setProgressList(next->listName); // told with the next progress line
+    m_record->takeFromQueue();
+    if (next->drained) {
+        // Whichever slot on the list finishes last writes the list's values and report.
+        m_slots->forEachWork([&](SlotWork &other, const SlotSettings &settings) {
+            if (other.listIndex == work.listIndex) {
+                other.listDrained = true;
+                if (settings.reportsEnabled)
+                    other.reportDue = true;
+            }
+        });
+    }
     return true;
 }
 
-void RunEngine::startSlot(int number)
+void RunEngine::pageDone(int slot, SlotWork &work, PageResult &&result)
 {
-    RetrievalSlot &slot = m_slots[number - 1];
-    if (slot.active || slot.stopping)
-        return;
-    if (slot.thread) { // the previous thread has ended; its slot was freed
-        slot.thread->wait();
-        delete slot.thread;
-        slot.thread = nullptr;
+    for (const QString &message : result.log)
+        logLine(work.listName + u' ' + message);
+    if (result.count)
+        m_record->count(*result.count);
+    if (!result.reportLine.isEmpty())
+        m_record->addReportLine(work.listIndex, result.reportLine);
+    const QString &url = work.page.url;
+    const FetchResult &head = work.head;
+    // Nothing of an accepted page reaches the list or the client once an abort began.
+    if (result.accepted && !m_slots->stopRequested(slot)) {
+        m_lists->acceptPage(work.listIndex, url, head.lastModified.value_or(QString()), head.bytesReceived, head.etag,
+                            true);
+        m_lists->scheduleSave(work.listIndex);
+        const QStringList &l = result.webBoxLines;
+        if (l.size() >= link::kInboxBodyLines)
+            m_lists->tellInbox(work.listIndex,
+                               link::inboxUpdateBlock({l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7] == u"TRUE"_s}));
     }
-    slot.active = true;
-    slot.stopping = false;
+    if (result.newEtag)
+        m_lists->keepEtag(work.listIndex, url, head.etag);
 
-    ThreadSettings ts;
-    ts.slot = number;
-    ts.dataDirectory = dataDirectory();
-    ts.userAgent = m_settings.userAgent;
-    ts.proxyServer = m_settings.proxyServer;
-    ts.proxyPort = m_settings.proxyPort;
-    ts.proxyUser = m_settings.proxyUser;
-    ts.proxyPassword = m_settings.proxyPassword;
-    ts.sizeProtection = m_settings.sizeProtection;
-    ts.reportsEnabled = m_settings.reportsEnabled;
-    ts.reportUnchanged = m_settings.reportUnchanged;
-
-    auto *thread = new TranThread(*this, ts);
-    slot.thread = thread;
-    connect(thread, &QThread::finished, this, [this, number] { slotFinished(number); });
-    thread->start(QThread::IdlePriority);
-    if (!m_tooLongTimer.isActive())
-        m_tooLongTimer.start();
-    if (!m_slowTimer.isActive())
-        m_slowTimer.start();
-}
-
-// ---- Operations for the threads -----------------------------------------------------
-
-int RunEngine::slotOf(const TranThread &thread) const
-{
-    return thread.settings().slot;
-}
-
-LoadedList *RunEngine::listOf(const TranThread &thread)
-{
-    if (thread.listIndex < 0 || thread.listIndex >= m_loadedLists.size())
-        return nullptr;
-    return &m_loadedLists[thread.listIndex];
-}
-
-bool RunEngine::otherThreadOnList(const TranThread &thread) const
-{
-    for (const RetrievalSlot &slot : m_slots) {
-        if (slot.active && slot.thread && slot.thread != &thread && slot.thread->listIndex == thread.listIndex)
-            return true;
+    m_record->recordPage(work.listIndex, url, result.outcome, result.failure, m_settings.failingAfterRuns,
+                         m_slots->settings(slot).reportsEnabled);
+    // The list's last page is done: its file gets the values now, not a second later, and
+    // the client hears at once that the list is through.
+    const bool listDone = work.listDrained && !m_slots->otherOnList(slot, work.listIndex) && work.listIndex >= 0
+                          && work.listIndex < m_lists->count();
+    m_record->pageChecked(listDone ? work.listName : QString());
+    if (listDone) {
+        m_lists->saveNow(work.listIndex);
+        m_record->saveStatus(work.listIndex, dataDirectory(), m_lists->entries(work.listIndex));
     }
-    return false;
+    work.listDrained = false;
+    if (work.reportDue)
+        processReports(slot, work);
 }
 
-void RunEngine::dequeueUrl(TranThread &thread)
+void RunEngine::processReports(int slot, SlotWork &work)
 {
-    thread.reportDue = false;
-    thread.listDrained = false;
-    thread.hasUrl = false;
-    while (!m_queue.isEmpty() && !thread.stopRequested() && m_acceptingWork) {
-        QueueEntry &entry = m_queue.first();
-        thread.listName = entry.listName;
-        thread.listIndex = -1;
-        for (qsizetype i = 0; i < m_loadedLists.size(); ++i) {
-            if (m_loadedLists[i].name.compare(entry.listName, Qt::CaseInsensitive) == 0)
-                thread.listIndex = int(i);
-        }
-        // A list without (more) records gives its place to the next one in the queue.
-        if (entry.pending.isEmpty()) {
-            m_queue.removeFirst();
-            continue;
-        }
-        thread.current = CurrentUrl::from(entry.pending.takeFirst());
-        thread.hasUrl = true;
-        m_progress.listName = entry.listName; // told with the next progress line
-        Counters c = m_counters;
-        c.queue = std::max(0, c.queue - 1);
-        setCounters(c);
-        if (entry.pending.isEmpty()) {
-            m_queue.removeFirst();
-            for (const RetrievalSlot &slot : m_slots) {
-                if (slot.active && slot.thread && slot.thread->listIndex == thread.listIndex) {
-                    slot.thread->listDrained = true;
-                    if (thread.settings().reportsEnabled)
-                        slot.thread->reportDue = true;
-                }
-            }
-            thread.listDrained = true;
-            if (thread.settings().reportsEnabled)
-                thread.reportDue = true;
-        }
-        return;
-    }
-}
-
-void RunEngine::beginTransfer(TranThread &thread)
-{
-    const int number = slotOf(thread);
-    RetrievalSlot &slot = m_slots[number - 1];
-    slot.tooLongTicks = 0; // resetthreadtimer
-    slot.slowTicks = 0;
-    slot.lastByteSample = 0;
-    thread.transferInProgress = true;
-    if (thread.stopRequested()) {
-        // The abort came between handing out the URL and its request: no request now.
-        thread.transfer = TransferResult();
-        thread.transfer.errorText = transferErrorText(404, u"Connection aborted"_s);
-        thread.transferInProgress = false;
-        thread.transferDone.release();
-        return;
-    }
-
-    const CurrentUrl &u = thread.current;
-    TransferRequest request;
-    request.url = u.url;
-    if (u.storedLastModified != u"*"_s)
-        request.ifModifiedSince = u.storedLastModified;
-    request.ifNoneMatch = u.storedEtag;
-    if (!u.username.isEmpty() && !u.password.isEmpty()) {
-        request.username = u.username;
-        request.password = PasswordCipher::decipher(u.password).value_or(QString());
-    }
-    const ThreadSettings &ts = thread.settings();
-    request.userAgent = ts.userAgent;
-    request.proxyServer = ts.proxyServer;
-    request.proxyPort = ts.proxyPort;
-    request.proxyUser = ts.proxyUser;
-    request.proxyPassword = ts.proxyPassword;
-
-    TranThread *t = &thread;
-    slot.http->start(request, &thread.transfer, [t] {
-        if (t->transferInProgress.exchange(false) || t->transfer.timedOut)
-            t->transferDone.release();
-    });
-}
-
-void RunEngine::timeOut(RetrievalSlot &slot, const QString &text)
-{
-    TranThread &thread = *slot.thread;
-    thread.message = text;
-    logAction(thread);
-    thread.transfer.timedOut = true;
-    thread.statusText = text;
-    showStatus(thread);
-    slot.tooLongTicks = 0;
-    // Ends the transfer: its finish releases the waiting thread.
-    thread.transferInProgress = false;
-    slot.http->abort();
-}
-
-void RunEngine::watchTooLong()
-{
-    for (RetrievalSlot &slot : m_slots) {
-        // A transfer held back behind others to its host has not started yet.
-        if (!slot.active || slot.stopping || !slot.thread || !slot.thread->transferInProgress
-            || slot.http->waitingForHost())
-            continue;
-        ++slot.tooLongTicks;
-        const int limit = slot.thread->current.delay;
-        if (limit > 0 && slot.tooLongTicks >= limit)
-            timeOut(slot, u"Time Out (Too Long) on Retrieval of "_s + slot.thread->current.url);
-    }
-    if (anySlotActive())
-        m_tooLongTimer.start();
-}
-
-void RunEngine::watchSlowTransfer()
-{
-    for (RetrievalSlot &slot : m_slots) {
-        if (!slot.active || slot.stopping || !slot.thread || !slot.thread->transferInProgress
-            || slot.http->waitingForHost())
-            continue;
-        ++slot.slowTicks;
-        const int period = slot.thread->current.timeOut;
-        if (period <= 0 || slot.slowTicks < period)
-            continue;
-        const qint64 bytes = slot.http->bytesReceived();
-        if (bytes == slot.lastByteSample)
-            timeOut(slot, u"Time Out (Slow Transfer) on Retrieval of "_s + slot.thread->current.url);
-        slot.lastByteSample = bytes;
-        slot.slowTicks = 0;
-    }
-    if (anySlotActive() && m_acceptingWork)
-        m_slowTimer.start();
-}
-
-void RunEngine::countResult(TranThread &thread, const char *keyword)
-{
-    Counters c = m_counters;
-    const QByteArrayView k(keyword);
-    if (k == "DISPRETR") {
-        ++c.completed;
-    } else if (k == "DISPMOD") {
-        ++c.modified;
-        thread.counted = true;
-    } else if (k == "DISPNCHG") {
-        ++c.unchanged;
-        thread.counted = true;
-    } else if (k == "DISPERR") {
-        ++c.errors;
-        thread.counted = true;
-    } else if (k == "DEQUEUE") {
-        if (c.queue > 0)
-            --c.queue;
-    }
-    setCounters(c);
-}
-
-void RunEngine::showStatus(TranThread &thread)
-{
-    if (thread.stopRequested())
-        return;
-    if (!m_captionMetrics)
-        m_captionMetrics.emplace(m_captionFont);
-    setCaption(slotOf(thread), fitCaption(thread.statusText, *m_captionMetrics));
-}
-
-void RunEngine::logAction(TranThread &thread)
-{
-    logLine(thread.listName + u' ' + thread.message);
-}
-
-void RunEngine::addReportLine(TranThread &thread)
-{
-    if (LoadedList *list = listOf(thread))
-        list->reportLines.append(thread.reportLine);
-}
-
-void RunEngine::processReports(TranThread &thread)
-{
-    const bool selected = containsListName(m_settings.reportLists, thread.listName)
+    const bool selected = containsListName(m_settings.reportLists, work.listName)
                           || m_settings.reportLists.contains(QString::fromLatin1(kAllWebBoxes));
-    if (!selected || otherThreadOnList(thread)) {
-        thread.listIndex = -1;
-        return;
+    if (selected && !m_slots->otherOnList(slot, work.listIndex)) {
+        m_slots->show(slot, u"Processing Reports..."_s);
+        m_record->writeReport(work.listIndex, reportsDirectory());
     }
-    thread.statusText = u"Processing Reports..."_s;
-    showStatus(thread);
-    createReport(thread.listIndex);
-    thread.listIndex = -1;
+    work.listIndex = -1;
 }
 
-void RunEngine::createReport(int listIndex)
+void RunEngine::slotEnded(int slot)
 {
-    if (listIndex < 0 || listIndex >= m_loadedLists.size())
-        return;
-    const LoadedList &list = m_loadedLists[listIndex];
-    const QString when = datetime::fullText(Clock::currentDateTime());
-    const QString reportsDir = m_settings.reportsDir.isEmpty() ? paths::reportsDir() : m_settings.reportsDir;
-    const auto path = writeReportFile(reportsDir, list.name, when, list.reportLines + list.failedLines);
-    if (!path)
-        return; // nothing follows a report that could not be written
-    appendReportRecord(reportsDir + u"reports.dir"_s, {when, list.name, *path});
-    sendToClient(link::reportUpdateBlock({when, list.name, *path}));
-}
-
-void RunEngine::updateListEntry(TranThread &thread)
-{
-    thread.editUpdateLines.clear();
-    LoadedList *list = listOf(thread);
-    if (!list)
-        return;
-    const auto found = list->firstEntryOfUrl.constFind(thread.current.url.toCaseFolded());
-    if (found == list->firstEntryOfUrl.constEnd())
-        return;
-    UrlEntry &entry = list->entries[*found];
-    const QString lastModified =
-        thread.transfer.newLastModified.trimmed().isEmpty() ? u"*"_s : thread.transfer.newLastModified;
-    const QString size = QString::number(thread.transfer.bytesReceived);
-    thread.editUpdateLines = {thread.listName, thread.current.url, lastModified, size};
-    entry[UrlEntry::LastModified] = lastModified;
-    entry[UrlEntry::Size] = size;
-    // The tag of the page now accepted, or none: a tag of an older page must not be sent.
-    const QString etag = thread.transfer.etag;
-    if (etag.isEmpty())
-        entry.removeExtension(kEtagKey);
-    else
-        entry.setExtension(kEtagKey, etag);
-    list->unsaved.append({entry[UrlEntry::Url], lastModified, size, etag});
-}
-
-void RunEngine::updateListEtag(TranThread &thread)
-{
-    // A page judged unchanged whose server now tags it differently: only the tag moves.
-    LoadedList *list = listOf(thread);
-    const QString &etag = thread.transfer.etag;
-    if (!list || etag.isEmpty() || etag == thread.current.storedEtag)
-        return;
-    const auto found = list->firstEntryOfUrl.constFind(thread.current.url.toCaseFolded());
-    if (found == list->firstEntryOfUrl.constEnd())
-        return;
-    UrlEntry &entry = list->entries[*found];
-    entry.setExtension(kEtagKey, etag);
-    list->unsaved.append({entry[UrlEntry::Url], std::nullopt, std::nullopt, etag});
-    if (thread.listIndex >= 0 && thread.listIndex < m_loadedLists.size())
-        scheduleListSave(thread.listIndex);
-}
-
-void RunEngine::sendEditUpdate(TranThread &thread)
-{
-    LoadedList *list = listOf(thread);
-    if (list && thread.editUpdateLines.size() == link::kEditBodyLines && !thread.stopRequested()
-        && m_link.isConnected()) {
-        // Sent once the values are on disk, by the list's next save.
-        const QStringList &l = thread.editUpdateLines;
-        list->heldBlocks.append(link::editUpdateBlock({l[0], l[1], l[2], l[3]}));
-    }
-    thread.editUpdateLines.clear();
-}
-
-void RunEngine::saveList(TranThread &thread)
-{
-    if (thread.listIndex >= 0 && thread.listIndex < m_loadedLists.size())
-        scheduleListSave(thread.listIndex);
-}
-
-void RunEngine::scheduleListSave(int listIndex)
-{
-    LoadedList &list = m_loadedLists[listIndex];
-    if (list.unsaved.isEmpty() || list.saveScheduled)
-        return;
-    // Rewriting a big list after every page would cost a whole file per page: write at
-    // most once per interval while its pages keep coming.
-    const qint64 since = list.sinceSave.isValid() ? list.sinceSave.elapsed() : m_listSaveInterval;
-    if (since >= m_listSaveInterval) {
-        saveListNow(listIndex);
-        return;
-    }
-    list.saveScheduled = true;
-    const QString name = list.name;
-    QTimer::singleShot(int(m_listSaveInterval - since), this, [this, name] {
-        for (qsizetype i = 0; i < m_loadedLists.size(); ++i) {
-            if (m_loadedLists[i].name == name) {
-                m_loadedLists[i].saveScheduled = false;
-                saveListNow(int(i));
-            }
-        }
-    });
-}
-
-void RunEngine::saveListNow(int listIndex)
-{
-    LoadedList &list = m_loadedLists[listIndex];
-    list.sinceSave.start();
-    bool saved = true;
-    if (!list.unsaved.isEmpty()) {
-        const QList<ListValueUpdate> updates = list.unsaved;
-        QString error;
-        const QString dataDir = dataDirectory();
-        saved = saveListUpdates(dataDir, list.name, list.entries, updates, &error);
-        if (!saved)
-            logLine(list.name + u' ' + error);
-        list.unsaved.clear();
-    }
-    // The client hears now of what is on disk; values that did not get there are not told.
-    const QList<QStringList> blocks = std::exchange(list.heldBlocks, {});
-    for (const QStringList &block : blocks) {
-        if (saved || block.value(0) != QLatin1StringView(link::kBeginEditUpdate))
-            sendToClient(block);
-    }
-}
-
-void RunEngine::saveAllLists()
-{
-    for (qsizetype i = 0; i < m_loadedLists.size(); ++i) {
-        saveListNow(int(i));
-        saveListStatus(int(i));
-    }
-}
-
-void RunEngine::sendInboxUpdate(TranThread &thread)
-{
-    if (thread.webBoxLines.size() < link::kInboxBodyLines || thread.stopRequested() || !m_link.isConnected())
-        return;
-    const QStringList &l = thread.webBoxLines;
-    QStringList block = link::inboxUpdateBlock({l[0], l[1], l[2], l[3], l[4], l[5], l[6], l[7] == u"TRUE"_s});
-    // The record is on disk already; it waits only to follow its page's edit block.
-    LoadedList *list = listOf(thread);
-    if (list && !list->heldBlocks.isEmpty())
-        list->heldBlocks.append(std::move(block));
-    else
-        sendToClient(block);
-}
-
-void RunEngine::urlFinished(TranThread &thread)
-{
-    recordPageStatus(thread);
-    ++m_progress.done;
-    // The last URL of a list is done: its file gets the values now, not a second later,
-    // and the client hears at once that the list is through.
-    if (thread.listDrained && !otherThreadOnList(thread) && thread.listIndex >= 0
-        && thread.listIndex < m_loadedLists.size()) {
-        saveListNow(thread.listIndex);
-        saveListStatus(thread.listIndex);
-        m_progress.listName = thread.listName;
-        sendProgress();
-    } else {
-        updateProgress();
-    }
-    thread.listDrained = false;
-}
-
-void RunEngine::recordPageStatus(TranThread &thread)
-{
-    LoadedList *list = listOf(thread);
-    if (!list || thread.outcome == PageOutcome::None)
-        return;
-    const QString &url = thread.current.url;
-    PageStatus &status = list->status[url];
-    status.url = url;
-    status.lastChecked = Clock::currentDateTime();
-    switch (thread.outcome) {
-    case PageOutcome::New:
-    case PageOutcome::Changed:
-        status.result = QString::fromLatin1(thread.outcome == PageOutcome::New ? kResultNew : kResultChanged);
-        status.lastChanged = status.lastChecked;
-        status.failuresInRow = 0;
-        break;
-    case PageOutcome::Unchanged:
-        status.result = QString::fromLatin1(kResultUnchanged);
-        status.failuresInRow = 0;
-        break;
-    case PageOutcome::Failed: {
-        const QString reason = thread.failure.isEmpty() ? u"Transfer error/interrupted on "_s + url : thread.failure;
-        status.result = reason;
-        if (status.failuresInRow < std::numeric_limits<int>::max())
-            ++status.failuresInRow;
-        // Once per streak: the count passes the setting only once until a success resets it.
-        if (status.failuresInRow == std::clamp(m_settings.failingAfterRuns, 1, 100))
-            m_newlyFailing.append({list->name, url, reason});
-        if (thread.settings().reportsEnabled)
-            list->failedLines.append(url + u" (Failed - "_s + reason + u')');
-        break;
-    }
-    case PageOutcome::None:
-        break;
-    }
-    list->statusChanged = true;
-}
-
-void RunEngine::saveListStatus(int listIndex)
-{
-    LoadedList &list = m_loadedLists[listIndex];
-    if (!list.statusChanged)
-        return;
-    list.statusChanged = false;
-    // Pages in the list's order; those no longer in the list are left out.
-    QList<PageStatus> statuses;
-    statuses.reserve(list.entries.size());
-    QSet<QString> written;
-    for (const UrlEntry &entry : list.entries) {
-        const QString &url = entry[UrlEntry::Url];
-        const auto found = list.status.constFind(url);
-        if (found != list.status.constEnd() && !written.contains(url)) {
-            written.insert(url);
-            statuses.append(*found);
-        }
-    }
-    QString error;
-    if (!writePageStatus(pageStatusFile(dataDirectory(), list.name), statuses, &error)) {
-        logLine(list.name + u' ' + error);
-        return;
-    }
-    sendToClient({link::pageStatusLine(list.name)});
-}
-
-void RunEngine::updateProgress()
-{
-    m_progressPending = true;
-    if (!m_progressTimer.isActive())
-        sendProgress();
-}
-
-void RunEngine::sendProgress()
-{
-    m_progressPending = false;
-    sendToClient({link::progressLine(m_progress)});
-    m_progressTimer.start();
+    Q_UNUSED(slot);
+    completeRunIfIdle();
 }
 
 // ---- Abort and end of run -------------------------------------------------------------
@@ -897,13 +438,13 @@ bool RunEngine::abortTransfers()
     setBusy(true);
     setAcceptingWork(false);
     Q_EMIT schedulerEnabledChanged(false);
-    m_slowTimer.stop();
+    m_slots->stopSlowWatch();
     m_mailer->cancel(); // an aborted run mails nothing more
     for (int slot = 1; slot <= kSlotCount; ++slot)
-        notifySlotFinished(slot);
+        m_slots->stop(slot);
     setBusy(false);
     // Nothing may be running already (a list was only being loaded): end the run now.
-    if (!anySlotActive())
+    if (!m_slots->anyActive())
         completeRunIfIdle();
     return true;
 }
@@ -914,15 +455,13 @@ void RunEngine::shutdown()
     m_closing = true;
     if (wasActive) {
         abortTransfers();
-        while (anySlotActive())
+        while (m_slots->anyActive())
             QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     m_mailer->cancel();
     while (m_mailer->busy())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    m_tooLongTimer.stop();
-    m_slowTimer.stop();
-    saveAllLists();
+    saveAll();
     m_getAllPending.clear();
     m_dialUp->hangUpForClose();
     // The hang-up must be done before the program ends, but a dial-up layer that does not
@@ -933,33 +472,20 @@ void RunEngine::shutdown()
     m_transferActive = false;
 }
 
-void RunEngine::notifySlotFinished(int number)
+void RunEngine::saveAll()
 {
-    RetrievalSlot &slot = m_slots[number - 1];
-    if (!slot.active || !slot.thread || slot.thread->stopRequested())
-        return;
-    slot.thread->requestStop();
-    slot.stopping = true;
-    slot.http->abort();
-    setCaption(number, u"Stopping..."_s);
-}
-
-void RunEngine::slotFinished(int number)
-{
-    RetrievalSlot &slot = m_slots[number - 1];
-    setCaption(number, kIdle);
-    slot.stopping = false;
-    slot.active = false;
-    completeRunIfIdle();
+    m_lists->saveAll();
+    for (int i = 0; i < m_lists->count(); ++i)
+        m_record->saveStatus(i, dataDirectory(), m_lists->entries(i));
 }
 
 void RunEngine::completeRunIfIdle()
 {
-    if (m_closing || anySlotActive() || !m_transferActive || m_mailer->busy())
+    if (m_closing || m_slots->anyActive() || !m_transferActive || m_mailer->busy())
         return;
     // The run's last values reach their files, and the client hears of them, before the
     // mail and the end-of-run lines.
-    saveAllLists();
+    saveAll();
     if (m_settings.mailReports && m_acceptingWork && !m_settings.reportLists.isEmpty()) {
         Q_EMIT statusPanelChanged(0, u"E-Mailing Reports."_s);
         setAcceptingWork(false); // the run is still ending: requests wait for its end
@@ -980,11 +506,8 @@ bool RunEngine::mailReports()
         return false;
     }
     QList<MailReport> reports;
-    for (LoadedList &list : m_loadedLists) {
-        reports.append({list.name, list.reportLines + list.failedLines});
-        list.reportLines.clear();
-        list.failedLines.clear();
-    }
+    for (ListReport &report : m_record->takeReports())
+        reports.append({report.listName, report.lines});
     setMailing(true);
     m_mailer->start(
         {m_settings.smtpServer, m_settings.senderAddress, m_settings.recipientAddress, m_settings.mailEmptyReports},
@@ -994,17 +517,13 @@ bool RunEngine::mailReports()
 
 void RunEngine::finishRun()
 {
-    saveAllLists();
+    saveAll();
     // The client's last progress line of the run is where the run stopped.
-    if (m_progressPending)
-        sendProgress();
-    m_progressTimer.stop();
+    m_record->flushProgress();
     m_transferActive = false;
     setAcceptingWork(false);
     setBusy(true);
     sendToClient({link::stateLine(link::kAborting, true)});
-    m_tooLongTimer.stop();
-    m_slowTimer.stop();
 
     if (m_listReloadDue) {
         m_listReloadDue = false;
@@ -1020,10 +539,11 @@ void RunEngine::finishRun()
     Q_EMIT statusPanelChanged(1, QString());
     Q_EMIT trayHintChanged(u"Pagewarden Idle."_s);
 
-    clearRun();
-    Counters c = m_counters;
-    c.queue = 0;
-    setCounters(c);
+    m_queue.clear();
+    m_lists->clear();
+    m_record->endRun();
+    m_invalidRulesLogged.clear();
+    const Counters c = m_record->counters();
 
     if (m_link.isConnected()) {
         m_link.send({link::transferInfoLine(c.completed, c.modified, c.unchanged, c.errors)});
@@ -1048,13 +568,6 @@ void RunEngine::finishRun()
     Q_EMIT runFinished();
 }
 
-void RunEngine::clearRun()
-{
-    m_loadedLists.clear();
-    m_invalidPatternsLogged.clear();
-    m_queue.clear();
-}
-
 void RunEngine::requestListReload()
 {
     if (m_transferActive) {
@@ -1073,16 +586,6 @@ void RunEngine::requestSettingsReload()
     }
     if (m_reloadSettings)
         m_reloadSettings();
-}
-
-QList<QueueRow> RunEngine::queueRows() const
-{
-    QList<QueueRow> rows;
-    for (const QueueEntry &entry : m_queue) {
-        for (const UrlEntry &u : entry.pending)
-            rows.append({entry.listName, u[UrlEntry::Url], u[UrlEntry::Description]});
-    }
-    return rows;
 }
 
 } // namespace pw::server

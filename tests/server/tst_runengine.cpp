@@ -196,12 +196,11 @@ private Q_SLOTS:
             QVERIFY(f.link.lines.contains(u"BEGINEDITUPDATE"_s));
             QVERIFY(f.link.lines.contains(u"BEGININBOXUPDATE"_s));
         } else {
-            // Nothing accepted: the list keeps its values, no page file stays behind unless
-            // size protection refused it (that page file stays, as it was written).
+            // Nothing accepted: the list keeps its values, and no page file stays behind
+            // (a page is judged before it is written, so a refused one never is).
             QCOMPARE(saved[pw::UrlEntry::Size], storedSize);
             QCOMPARE(saved[pw::UrlEntry::LastModified], storedDate);
-            const bool refused = QTest::currentDataTag() == QByteArray("size protection refuses 499 of 1000");
-            QCOMPARE(pageFiles(folder).size(), refused ? 1 : 0);
+            QCOMPARE(pageFiles(folder).size(), 0);
             QVERIFY(!f.link.lines.contains(u"BEGININBOXUPDATE"_s));
         }
         // The run's end, in order.

@@ -85,10 +85,30 @@ private Q_SLOTS:
         for (int i = 1; i <= 10; ++i)
             QCOMPARE(f.window->findChild<QLabel *>(u"slot%1"_s.arg(i))->text(), u"Idle"_s);
         QCOMPARE(f.window->findChild<QLabel *>(u"statusPanel0"_s)->text(), u"Pagewarden Idle."_s);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
         f.core->engine().queueList(u"News"_s);
         QCOMPARE(f.window->findChild<QLabel *>(u"statusPanel0"_s)->text(), u"Pagewarden Data Transfer Active."_s);
+        // Captions and counters catch up within a tenth of a second.
         QTRY_VERIFY(f.window->findChild<QLabel *>(u"slot1"_s)->text().startsWith(u"http://127.0.0.1:"_s));
-        QCOMPARE(f.window->findChild<QLabel *>(u"dispqueue"_s)->text(), u"3"_s);
+        QTRY_COMPARE(f.window->findChild<QLabel *>(u"dispqueue"_s)->text(), u"3"_s);
+    }
+
+    // Slot captions and counters of a window out of sight are left alone while a run goes
+    // on, and caught up when it is shown.
+    void hiddenWindowCatchesUpWhenShown()
+    {
+        WindowFixture f;
+        auto *slot1 = f.window->findChild<QLabel *>(u"slot1"_s);
+        auto *queue = f.window->findChild<QLabel *>(u"dispqueue"_s);
+        f.core->engine().queueList(u"News"_s);
+        QTRY_VERIFY(f.core->engine().slotCaption(1).startsWith(u"http://127.0.0.1:"_s));
+        QTest::qWait(300);
+        QCOMPARE(slot1->text(), u"Idle"_s);
+        QCOMPARE(queue->text(), u"0"_s);
+        f.window->show();
+        QCOMPARE(slot1->text(), f.core->engine().slotCaption(1));
+        QCOMPARE(queue->text(), u"3"_s);
     }
 
     void closeIsRefusedWhileAClientIsConnected()

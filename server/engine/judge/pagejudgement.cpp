@@ -1,0 +1,122 @@
+#include "pagejudgement.h"
+
+#include "server/engine/highlight/highlightjoin.h"
+
+#include "store/reports.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pw::server {
+
+namespace {
+
+qint64 wholeNumber(const QString &text, bool *ok = nullptr)
+{
+    bool whole = false;
+    const qint64 n = text.toLongLong(&whole, 10);
+    if (ok)
+        *ok = whole;
+    return whole ? n : 0;
+}
+
+Verdict verdict(Verdict::Kind kind, Verdict::Basis basis)
+{
+    Verdict v;
+    v.kind = kind;
+    v.basis = basis;
+    return v;
+}
+
+Verdict failure(Verdict::Failure why)
+{
+    Verdict v;
+    v.failure = why;
+    return v;
+}
+
+Verdict judgeByDateAndSize(const JudgementBasis &basis, qint64 newSize)
+{
+    const QString &date = basis.storedLastModified;
+    const bool dateKnown = date != u"Not Available"_s && !date.isEmpty() && date != u"*"_s;
+    const bool sizeKnown = basis.storedSize != u"*"_s && !basis.storedSize.isEmpty();
+    if ((dateKnown && !basis.sizePriority) || !sizeKnown)
+        return dateKnown ? verdict(Verdict::Kind::Changed, Verdict::Basis::Date)
+                         : verdict(Verdict::Kind::New, Verdict::Basis::None);
+    bool whole = false;
+    const qint64 oldSize = wholeNumber(basis.storedSize, &whole);
+    const qint64 low = whole ? oldSize - basis.sizeThreshold : 0;
+    const qint64 high = whole ? oldSize + basis.sizeThreshold : 0;
+    if (newSize > high || newSize < low)
+        return verdict(Verdict::Kind::Changed, Verdict::Basis::Size);
+    return verdict(Verdict::Kind::Unchanged, Verdict::Basis::Size);
+}
+
+Verdict judgeByText(const JudgementBasis &basis, const QList<QByteArray> &pageLines,
+                    const QList<QByteArray> &storedText)
+{
+    Verdict v;
+    QByteArray joined = joinPageLines(pageLines);
+    if (storedText.isEmpty()) {
+        // Nothing to compare with: the first retrieval, or the first since a reset.
+        v = verdict(Verdict::Kind::New, Verdict::Basis::None);
+    } else {
+        // Straight from the bytes: both sides are read alike, and no page is decoded whole.
+        const QString before = comparisonText(QByteArrayView(joinLines(storedText)), basis.ignore);
+        const bool same = before == comparisonText(QByteArrayView(joined), basis.ignore);
+        v = verdict(same ? Verdict::Kind::Unchanged : Verdict::Kind::Changed, Verdict::Basis::Text);
+    }
+    if (v.accepted())
+        v.storedText = std::move(joined);
+    return v;
+}
+
+} // namespace
+
+const char *Verdict::reportSuffix() const
+{
+    switch (kind) {
+    case Kind::New:
+        return kReportNew;
+    case Kind::Changed:
+        return basis == Basis::Text   ? kReportChangedText
+               : basis == Basis::Size ? kReportChangedSize
+                                      : kReportChangedDate;
+    case Kind::Unchanged:
+        return basis == Basis::Text   ? kReportUnchangedText
+               : basis == Basis::Size ? kReportUnchangedSize
+                                      : kReportUnchangedDate;
+    case Kind::Failed:
+        break;
+    }
+    return nullptr;
+}
+
+std::optional<Verdict> judgeByHead(const JudgementBasis &basis, const FetchResult &response)
+{
+    if (response.outcome == FetchResult::Outcome::NotModified)
+        return verdict(Verdict::Kind::Unchanged, basis.byText ? Verdict::Basis::Text : Verdict::Basis::Date);
+    // By text only the text decides: a date is no sign of a change, and a page whose
+    // server stamps every answer anew is still compared.
+    if (!basis.byText && response.lastModified.value_or(QString()) == basis.storedLastModified)
+        return verdict(Verdict::Kind::Unchanged, Verdict::Basis::Date);
+    return std::nullopt;
+}
+
+Verdict judgePage(const JudgementBasis &basis, const FetchResult &response, const QList<QByteArray> &pageLines,
+                  const QList<QByteArray> &storedText)
+{
+    if (std::optional<Verdict> byHead = judgeByHead(basis, response))
+        return *byHead;
+    if (pageLines.isEmpty())
+        return failure(Verdict::Failure::EmptyPage);
+
+    const qint64 newSize = response.bytesReceived;
+    const double fraction = basis.sizeProtection / 100.0;
+    const qint64 oldSize = wholeNumber(basis.storedSize);
+    if (fraction > 0 && oldSize >= 1 && double(newSize) < double(oldSize) * fraction)
+        return failure(Verdict::Failure::SizeProtection);
+
+    return basis.byText ? judgeByText(basis, pageLines, storedText) : judgeByDateAndSize(basis, newSize);
+}
+
+} // namespace pw::server

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "comparisontext.h"
+
+#include "server/engine/fetch/fetchresult.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace pw::server {
+
+// How one entry judges its page: its rules and what it stored of earlier retrievals.
+struct JudgementBasis
+{
+    bool byText = false;
+    IgnoreRules ignore;         // compiled once per entry, not per page
+    QString storedLastModified; // trimmed; "*" while unknown
+    QString storedSize;         // trimmed; "*" while unknown
+    bool sizePriority = false;
+    int sizeThreshold = 500;
+    int sizeProtection = 0; // a whole percentage of the stored size; 0 switches it off
+};
+
+// What the judgement found.
+struct Verdict
+{
+    enum class Kind { New, Changed, Unchanged, Failed };
+    // What the finding rests on, for the report line.
+    enum class Basis { None, Date, Size, Text };
+    enum class Failure {
+        None,
+        EmptyPage,      // a body without a line
+        SizeProtection, // much smaller than the page stored: more likely broken than changed
+    };
+
+    Kind kind = Kind::Failed;
+    Basis basis = Basis::None;
+    Failure failure = Failure::None;
+    // Judged by text, a new or changed page: its joined text, as the stored copy keeps it.
+    QByteArray storedText;
+
+    bool accepted() const { return kind == Kind::New || kind == Kind::Changed; }
+    // " (New)", " (Changed - Text)", " (No Change - Size)" and the like; nullptr for a failure.
+    const char *reportSuffix() const;
+
+    friend bool operator==(const Verdict &, const Verdict &) = default;
+};
+
+// The judgement of an answer by its head alone, before any body is read: unchanged when
+// the server answered 304, or, for an entry judged by date, sent the stored date again.
+// Nothing when the body is needed.
+std::optional<Verdict> judgeByHead(const JudgementBasis &basis, const FetchResult &response);
+
+// The judgement of a fetched page. `pageLines` are its body's lines; `storedText` the lines
+// of its stored copy (judged by text; empty when there is none). Pure: reads no file.
+Verdict judgePage(const JudgementBasis &basis, const FetchResult &response, const QList<QByteArray> &pageLines,
+                  const QList<QByteArray> &storedText);
+
+} // namespace pw::server
