@@ -1,11 +1,11 @@
 // Judging a page by its text, ETags, and the list lines that carry both.
 #include "enginefixture.h"
 
-#include "server/engine/judge/comparisontext.h"
 #include "server/engine/highlight/highlightchanges.h"
 #include "server/engine/highlight/highlightjoin.h"
 #include "server/engine/highlight/highlightmarkup.h"
 #include "server/engine/highlight/highlightpage.h"
+#include "server/engine/judge/comparisontext.h"
 #include "server/engine/listfiles.h"
 #include "store/fileio.h"
 
@@ -108,7 +108,10 @@ private Q_SLOTS:
         QCOMPARE(pw::server::comparisonText(QByteArrayView(page.toUtf8()), rules), text);
     }
 
-    // A first and a second retrieval of one page; the second one's judgement.
+    // A first and a second retrieval of one page; the second one's judgement, through a
+    // run: the entry's mode and patterns reach the judgement, and its verdict the counters,
+    // the WebBox and the stored copy. The judgement itself is tested case by case in
+    // tst_pagejudgement.
     void judgement_data()
     {
         QTest::addColumn<bool>("textMode");
@@ -127,42 +130,15 @@ private Q_SLOTS:
             };
             row(u"same-size change without a date"_s) << QStringList() << page(price) << page(dearer)
                                                       << (text ? u" (Changed - Text)"_s : u" (No Change - Size)"_s);
-            row(u"shorter sentence"_s) << QStringList()
-                                       << page("<p>The shop opens at nine o'clock on every weekday.</p>")
-                                       << page("<p>The shop opens at ten.</p>")
-                                       << (text ? u" (Changed - Text)"_s : u" (No Change - Size)"_s);
             row(u"same text, new date every time"_s)
                 << QStringList() << page(price, "Mon, 01 Jun 2026 10:00:00 GMT")
                 << page(price, "Tue, 02 Jun 2026 10:00:00 GMT")
                 << (text ? u" (No Change - Text)"_s : u" (Changed - Last Modified)"_s);
         }
         auto row = [](const char *name) -> QTestData & { return QTest::newRow(name) << true; };
-        row("text: changed tag attribute")
-            << QStringList() << page("<p class=\"old\">Hello <a href=\"/a\">world</a></p>")
-            << page("<p class=\"new\" id=\"x\">Hello <a href=\"/b\">world</a></p>") << u" (No Change - Text)"_s;
-        row("text: re-flowed white space")
-            << QStringList() << page("<ul><li>one</li><li>two</li></ul>\r\n<p>a b c</p>")
-            << page("<ul>\r\n  <li>one</li>\r\n  <li>two</li>\r\n</ul>\r\n<p>a\r\n   b\tc</p>")
-            << u" (No Change - Text)"_s;
-        row("text: script, style and comment only")
-            << QStringList() << page("<script>var t=1;</script><style>p{}</style><!-- a --><p>Same</p>")
-            << page("<script>var t=2;</script><style>p{color:red}</style><!-- b --><p>Same</p>")
-            << u" (No Change - Text)"_s;
-        row("text: references decoded") << QStringList() << page("<p>Fish &amp; chips&nbsp;&#8364;3</p>")
-                                        << page("<p>Fish &#38; chips \xe2\x82\xac"
-                                                "3</p>")
-                                        << u" (No Change - Text)"_s;
-        row("text: markup around a word moves the text")
-            << QStringList() << page("<p>2.45</p>") << page("<p><b>2</b>.45</p>") << u" (No Change - Text)"_s;
         const QStringList time{u"\\d{1,2}:\\d{2}"_s};
         row("text: ignored time stamp alone") << time << page("<p>Updated 10:01</p><p>Story</p>")
                                               << page("<p>Updated 10:02</p><p>Story</p>") << u" (No Change - Text)"_s;
-        row("text: time stamp without the pattern")
-            << QStringList() << page("<p>Updated 10:01</p><p>Story</p>") << page("<p>Updated 10:02</p><p>Story</p>")
-            << u" (Changed - Text)"_s;
-        row("text: time stamp and a real change")
-            << time << page("<p>Updated 10:01</p><p>Story</p>") << page("<p>Updated 10:02</p><p>New story</p>")
-            << u" (Changed - Text)"_s;
         row("text: a bad pattern takes no part")
             << QStringList{u"([unclosed"_s, u"\\d+"_s} << page("<p>Visitors 100</p>") << page("<p>Visitors 101</p>")
             << u" (No Change - Text)"_s;

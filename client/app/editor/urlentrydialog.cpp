@@ -3,6 +3,7 @@
 #include "gui/colourpicker.h"
 #include "gui/helpwindow.h"
 #include "gui/prompt.h"
+#include "store/pagerules.h"
 #include "store/passwordcipher.h"
 
 #include <QCheckBox>
@@ -15,7 +16,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -291,9 +291,10 @@ void UrlEntryDialog::fill(const UrlEntry *entry)
         // Extension lines the dialog has no control for go back into the list untouched.
         m_result.extensionLines = e.extensionLines;
         m_filledUrl = e[UrlEntry::Url];
-        m_detectByText->setChecked(e.textMode());
-        m_detectByDate->setChecked(!e.textMode());
-        m_ignoreText->setPlainText(e.extensionValues(kIgnoreTextKey).join(u'\n'));
+        const PageRules rules = PageRules::of(e);
+        m_detectByText->setChecked(rules.byText());
+        m_detectByDate->setChecked(!rules.byText());
+        m_ignoreText->setPlainText(rules.ignorePatterns.join(u'\n'));
         m_description->setText(e[UrlEntry::Description]);
         m_url->setText(e[UrlEntry::Url]);
         m_username->setText(e[UrlEntry::Username]);
@@ -325,14 +326,15 @@ QStringList UrlEntryDialog::ignorePatterns() const
 
 QString UrlEntryDialog::checkIgnorePatterns()
 {
+    // The server's own check: a pattern the dialog takes is one the judgement can use.
+    PageRules rules;
+    rules.ignorePatterns = ignorePatterns();
     QString message;
-    const QStringList lines = m_ignoreText->toPlainText().split(u'\n');
-    for (qsizetype i = 0; i < lines.size() && message.isEmpty(); ++i) {
-        if (lines[i].isEmpty())
-            continue;
-        const QRegularExpression re(lines[i]);
-        if (!re.isValid())
-            message = u"Line %1 is not a valid regular expression: %2"_s.arg(i + 1).arg(re.errorString());
+    const QList<PageRules::Problem> problems = rules.validate();
+    if (!problems.isEmpty()) {
+        const QStringList lines = m_ignoreText->toPlainText().split(u'\n');
+        const qsizetype line = lines.indexOf(problems.first().text);
+        message = u"Line %1 is not a valid regular expression: %2"_s.arg(line + 1).arg(problems.first().reason);
     }
     m_ignoreStatus->setText(message);
     m_ignoreStatus->setVisible(!message.isEmpty());
@@ -414,8 +416,10 @@ void UrlEntryDialog::saveEntry()
     e[UrlEntry::KeywordsToHighlight] = m_keyList->text().trimmed();
     e[UrlEntry::WordChecked] = flagText(m_word);
     e[UrlEntry::CaseSensitive] = flagText(m_caseSensitive);
-    e.setExtension(kChangeDetectionKey, m_detectByText->isChecked() ? kDetectByText : kDetectClassic);
-    e.setExtensionValues(kIgnoreTextKey, ignorePatterns());
+    PageRules rules = PageRules::of(e);
+    rules.detection = m_detectByText->isChecked() ? PageRules::Detection::Text : PageRules::Detection::Classic;
+    rules.ignorePatterns = ignorePatterns();
+    rules.writeTo(e);
     accept();
 }
 
