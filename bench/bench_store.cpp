@@ -94,8 +94,8 @@ QList<pw::UrlEntry> urlEntries(int count)
         e[pw::UrlEntry::KeepOne] = i % 2 ? u"TRUE"_s : u"FALSE"_s;
         e[pw::UrlEntry::SizePriority] = u"FALSE"_s;
         e[pw::UrlEntry::Highlighting] = u"TRUE"_s;
-        e[pw::UrlEntry::Delay] = u"60"_s;
-        e[pw::UrlEntry::TimeOut] = u"30"_s;
+        e[pw::UrlEntry::TimeLimit] = u"60"_s;
+        e[pw::UrlEntry::SlowTimeout] = u"30"_s;
         e[pw::UrlEntry::HighlightColor] = u"clYellow"_s;
         e[pw::UrlEntry::KeywordColor] = u"$000080FF"_s;
         e[pw::UrlEntry::Keywording] = u"TRUE"_s;

@@ -1,5 +1,7 @@
 #include "commandline.h"
 
+#include "version.h"
+
 #include "store/paths.h"
 
 #include <QTextStream>
@@ -68,7 +70,7 @@ std::optional<int> CommandLine::parse(const QStringList &arguments, QTextStream 
         return 0;
     }
     if (m_parser.isSet(m_version)) {
-        out << m_program << u' ' << QStringLiteral(PW_VERSION) << u'\n';
+        out << m_program << u' ' << versionText() << u'\n';
         out.flush();
         return 0;
     }

@@ -199,7 +199,7 @@ Settings load(QSettings &store, const PhoneBook &phoneBook)
         s.proxyPassword = readSecret(store, u"Proxy Pass"_s);
         s.useProxy = readFlag(store, u"UseProxy"_s, FlagTest::IsOn, kOff);
 
-        s.httpTimeout = readNumberText(store, u"HTTPTimeout"_s, u"180"_s);
+        s.timeLimit = readNumberText(store, u"HTTPTimeout"_s, u"180"_s);
         s.slowTimeout = readNumberText(store, u"SlowTimeout"_s, u"120"_s);
         s.byteThreshold = readNumberText(store, u"ByteThresh"_s, u"500"_s);
         s.sizeProtection = readNumberText(store, u"SizeProt"_s, u"50"_s);
@@ -383,7 +383,7 @@ void save(QSettings &store, const Settings &s)
         }
 
         writeText(store, u"User Agent"_s, s.userAgent);
-        writeText(store, u"HTTPTimeout"_s, s.httpTimeout);
+        writeText(store, u"HTTPTimeout"_s, s.timeLimit);
         writeText(store, u"SlowTimeout"_s, s.slowTimeout);
         writeText(store, u"ByteThresh"_s, s.byteThreshold);
         writeText(store, u"SizeProt"_s, s.sizeProtection);

@@ -40,7 +40,7 @@ struct Settings
 
     // Requests
     QString userAgent = QStringLiteral("Pagewarden 1.0");
-    QString httpTimeout = QStringLiteral("180");
+    QString timeLimit = QStringLiteral("180");
     QString slowTimeout = QStringLiteral("120");
     QString byteThreshold = QStringLiteral("500");
     QString sizeProtection = QStringLiteral("50");

@@ -22,8 +22,8 @@ struct UrlEntry
         KeepOne,
         SizePriority,
         Highlighting,
-        Delay,
-        TimeOut,
+        TimeLimit,   // "Delay" in the file: seconds a retrieval may take in all
+        SlowTimeout, // "TimeOut" in the file: seconds a retrieval may go without a byte
         HighlightColor,
         KeywordColor,
         Keywording,

@@ -14,8 +14,8 @@ UrlEntry newEntry(const Settings &settings, const QString &url, const QString &d
     e[UrlEntry::KeepOne] = u"FALSE"_s;
     e[UrlEntry::SizePriority] = u"FALSE"_s;
     e[UrlEntry::Highlighting] = u"TRUE"_s;
-    e[UrlEntry::Delay] = settings.httpTimeout;
-    e[UrlEntry::TimeOut] = settings.slowTimeout;
+    e[UrlEntry::TimeLimit] = settings.timeLimit;
+    e[UrlEntry::SlowTimeout] = settings.slowTimeout;
     e[UrlEntry::HighlightColor] = u"clYellow"_s;
     e[UrlEntry::KeywordColor] = u"clRed"_s;
     e[UrlEntry::Keywording] = u"FALSE"_s;

@@ -48,7 +48,7 @@ void PageFetch::setSettings(const pw::Settings &settings)
     m_proxyPassword = settings.proxyPassword;
     m_userAgent = settings.userAgent;
     bool ok = false;
-    const int seconds = settings.httpTimeout.trimmed().toInt(&ok);
+    const int seconds = settings.timeLimit.trimmed().toInt(&ok);
     m_timeoutSeconds = ok ? seconds : 180;
 }
 

@@ -113,7 +113,7 @@ std::optional<QString> saveLimits(QSettings &store, const Settings &s)
         QString name;
         const char *message;
     };
-    const Limit limits[] = {{s.httpTimeout, u"HTTPTimeout"_s, text::kBadHttpTimeout},
+    const Limit limits[] = {{s.timeLimit, u"HTTPTimeout"_s, text::kBadTimeLimit},
                             {s.slowTimeout, u"SlowTimeout"_s, text::kBadSlowTimeout},
                             {s.byteThreshold, u"ByteThresh"_s, text::kBadByteThreshold}};
     for (const Limit &limit : limits) {

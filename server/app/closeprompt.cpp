@@ -19,7 +19,7 @@ ClosePrompt::ClosePrompt(bool placeInTray, std::function<bool()> runActive, QWid
     , m_activeCaption(new QLabel(this))
     , m_dontAskAgain(new QCheckBox(u"Do not ask this question again."_s, this))
 {
-    setObjectName(u"closeform"_s);
+    setObjectName(u"closeprompt"_s);
     setWindowTitle(u"Exit Pagewarden"_s);
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

@@ -23,7 +23,7 @@ QueueWindow::QueueWindow(RunEngine &engine, QWidget *parent)
     , m_timeQueued(new QLabel(u"Idle"_s, this))
     , m_queueList(new QTreeWidget(this))
 {
-    setObjectName(u"queueform"_s);
+    setObjectName(u"queuewindow"_s);
     setWindowTitle(u"URLs in Retrieval Queue"_s);
     // The main window waits while this one is shown.
     setWindowModality(Qt::ApplicationModal);

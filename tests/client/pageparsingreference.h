@@ -118,7 +118,7 @@ inline bool PageParsing(const QStringList &lines, QStringList &result, bool fram
     }
     if (host.contains(QLatin1Char('@')))
         host = host.mid(host.lastIndexOf(QLatin1Char('@')) + 1);
-    // pathincludefix
+    // The folder of the page, with its closing "/", is where relative links start.
     QString directory = path;
     if (directory.isEmpty())
         directory = QStringLiteral("/");

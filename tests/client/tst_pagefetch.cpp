@@ -60,7 +60,7 @@ pw::Settings settings(const QString &timeout = u"30"_s)
 {
     pw::Settings s;
     s.userAgent = u"Pagewarden Test Agent"_s;
-    s.httpTimeout = timeout;
+    s.timeLimit = timeout;
     return s;
 }
 

@@ -53,7 +53,7 @@ private Q_SLOTS:
         // Every control bears the name of the setting behind it.
         for (const char *name :
              {"defaulturl", "soundeffect", "smtpserver", "origmail", "sendmail", "dunuser", "dunpass", "busyretries",
-              "addurl", "desctoadd", "proxyserver", "proxyport", "proxyuser", "proxypass", "useragent", "httptimeout",
+              "addurl", "desctoadd", "proxyserver", "proxyport", "proxyuser", "proxypass", "useragent", "timelimit",
               "slowtimeout", "bytethresh", "sizeprot"})
             QVERIFY2(f.find<QLineEdit>(QString::fromLatin1(name)), name);
         for (const char *name :

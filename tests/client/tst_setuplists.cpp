@@ -92,7 +92,7 @@ private Q_SLOTS:
         QCOMPARE(Prompt::shown(), QStringList{qs(pw::client::text::kNoWebBoxToSchedule)});
         Prompt::clearShown();
         f.choose(u"availboxes"_s, u"All WebBoxes"_s);
-        auto *prompt = f.find<pw::client::IntervalDialog>(u"intervalform"_s);
+        auto *prompt = f.find<pw::client::IntervalDialog>(u"intervaldialog"_s);
         QVERIFY(prompt);
         QCOMPARE(prompt->windowTitle(), u"Specify an Interval"_s);
         QVERIFY(prompt->windowFlags() & Qt::WindowStaysOnTopHint);

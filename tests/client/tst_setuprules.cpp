@@ -131,8 +131,8 @@ private Q_SLOTS:
         const auto limit = [](QString pw::Settings::*field, const QString &value) {
             return Edit([=](pw::Settings &s) { s.*field = value; });
         };
-        QTest::newRow("HTTP timeout -1") << limit(&pw::Settings::httpTimeout, u"-1"_s) << qs(text::kBadHttpTimeout)
-                                         << agent << u"Defaults/HTTPTimeout"_s;
+        QTest::newRow("HTTP timeout -1") << limit(&pw::Settings::timeLimit, u"-1"_s) << qs(text::kBadTimeLimit) << agent
+                                         << u"Defaults/HTTPTimeout"_s;
         QTest::newRow("slow timeout x") << limit(&pw::Settings::slowTimeout, u"x"_s) << qs(text::kBadSlowTimeout)
                                         << u"Defaults/HTTPTimeout"_s << u"Defaults/SlowTimeout"_s;
         QTest::newRow("byte threshold empty")
@@ -174,7 +174,7 @@ private Q_SLOTS:
         pwtest::TestHome home;
         pw::Settings s = validValues();
         s.defaultUrl = u"http://"_s;
-        s.httpTimeout = u" 090 "_s;
+        s.timeLimit = u" 090 "_s;
         s.useProxy = true;
         s.proxyPort = u"+3128"_s;
         s.proxyServer = u"  proxy.example  "_s;

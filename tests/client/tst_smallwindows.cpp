@@ -189,17 +189,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("dialog");
         QTest::addColumn<QString>("field");
         QTest::newRow("URL entry") << u"dialogurladd"_s << u"description"_s;
-        QTest::newRow("Link Wizard") << u"pageimportform"_s << u"urltoget"_s;
+        QTest::newRow("Link Wizard") << u"linkwizard"_s << u"urltoget"_s;
         QTest::newRow("bookmark import") << u"bookmarks"_s << u"chromium"_s;
         QTest::newRow("URL Library") << u"urlwizard"_s << u"displaycategories"_s;
-        QTest::newRow("Quick Start") << u"wizform"_s << u"weblist"_s;
-        QTest::newRow("Setup") << u"setupform"_s << u"hour"_s;
+        QTest::newRow("Quick Start") << u"quickstartdialog"_s << u"weblist"_s;
+        QTest::newRow("Setup") << u"setupdialog"_s << u"hour"_s;
         QTest::newRow("Setup from a shortcut's Modify") << u"setupform:shortcuts"_s << u"shortcutenabled"_s;
-        QTest::newRow("interval") << u"intervalform"_s << u"interval"_s;
+        QTest::newRow("interval") << u"intervaldialog"_s << u"interval"_s;
         QTest::newRow("new folder") << u"nameinputdialog"_s << u"name"_s;
-        QTest::newRow("reports") << u"reportform"_s << u"reportview"_s;
-        QTest::newRow("log entries to delete") << u"deletespecform"_s << u"deletemonth"_s;
-        QTest::newRow("frame chooser") << u"selurlform"_s << u"urllist"_s;
+        QTest::newRow("reports") << u"reportswindow"_s << u"reportview"_s;
+        QTest::newRow("log entries to delete") << u"deletelogentriesdialog"_s << u"deletemonth"_s;
+        QTest::newRow("frame chooser") << u"framechooser"_s << u"urllist"_s;
     }
     void dialogsTakeTypingInTheirFirstField()
     {
@@ -214,33 +214,33 @@ private Q_SLOTS:
         QString name = dialog;
         if (dialog == u"dialogurladd"_s) {
             f.window->openListEditor({})->addUrl();
-        } else if (dialog == u"pageimportform"_s) {
+        } else if (dialog == u"linkwizard"_s) {
             f.window->openListEditor({})->openLinkWizard();
         } else if (dialog == u"bookmarks"_s) {
             f.window->openListEditor({})->openBookmarks();
         } else if (dialog == u"urlwizard"_s) {
             f.window->openListEditor({})->openUrlLibrary();
-        } else if (dialog == u"wizform"_s) {
+        } else if (dialog == u"quickstartdialog"_s) {
             auto *start = new pw::client::GettingStartedDialog(f.window->listContext(), f.window.get());
             start->open();
             start->openQuickStart();
-        } else if (dialog == u"setupform"_s) {
+        } else if (dialog == u"setupdialog"_s) {
             f.window->setupDialog()->showSetup();
         } else if (dialog == u"setupform:shortcuts"_s) {
             Q_EMIT f.window->shortcutTabs()->modifyRequested();
-            name = u"setupform"_s;
-        } else if (dialog == u"intervalform"_s) {
+            name = u"setupdialog"_s;
+        } else if (dialog == u"intervaldialog"_s) {
             f.window->setupDialog()->showSetup();
             f.window->setupDialog()->findChild<QComboBox *>(u"availboxes"_s)->setCurrentIndex(0);
             f.window->setupDialog()->findChild<QPushButton *>(u"addintervalbtn"_s)->click();
         } else if (dialog == u"nameinputdialog"_s) {
             f.window->treeCommands().newFolder();
-        } else if (dialog == u"reportform"_s) {
+        } else if (dialog == u"reportswindow"_s) {
             f.window->reportsWindow()->showReports();
-        } else if (dialog == u"deletespecform"_s) {
+        } else if (dialog == u"deletelogentriesdialog"_s) {
             f.window->showErrorLog();
             f.window->actionLogWindow()->findChild<QPushButton *>(u"deleteentriesbtn"_s)->click();
-        } else if (dialog == u"selurlform"_s) {
+        } else if (dialog == u"framechooser"_s) {
             (new pw::client::FrameChooser({u"https://a.example/"_s, u"https://b.example/"_s}, f.window.get()))->show();
         }
         QTRY_VERIFY(shownWindow(name));
@@ -258,10 +258,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("window");
         QTest::addColumn<QRect>("geometry");
         QTest::newRow("main window") << u"main"_s << QRect(30, 40, 720, 520);
-        QTest::newRow("URL List editor") << u"urladdform"_s << QRect(60, 70, 640, 430);
-        QTest::newRow("tutorial") << u"tutorialform"_s << QRect(90, 20, 600, 500);
-        QTest::newRow("reports") << u"reportform"_s << QRect(10, 100, 560, 300);
-        QTest::newRow("log") << u"actionlogform"_s << QRect(120, 60, 500, 380);
+        QTest::newRow("URL List editor") << u"urllisteditor"_s << QRect(60, 70, 640, 430);
+        QTest::newRow("tutorial") << u"tutorialwindow"_s << QRect(90, 20, 600, 500);
+        QTest::newRow("reports") << u"reportswindow"_s << QRect(10, 100, 560, 300);
+        QTest::newRow("log") << u"actionlogwindow"_s << QRect(120, 60, 500, 380);
         // Inside the main window only the size is kept: the window area places it.
         QTest::newRow("WebBox window") << u"WebBox [News]"_s << QRect(0, 0, 430, 240);
     }
@@ -279,17 +279,17 @@ private Q_SLOTS:
         const auto open = [&f, &window]() -> QWidget * {
             if (window == u"main"_s)
                 return f.window.get();
-            if (window == u"urladdform"_s)
+            if (window == u"urllisteditor"_s)
                 return f.window->openListEditor({});
-            if (window == u"tutorialform"_s) {
+            if (window == u"tutorialwindow"_s) {
                 f.window->showTutorial();
                 return f.window->tutorialWindow();
             }
-            if (window == u"reportform"_s) {
+            if (window == u"reportswindow"_s) {
                 f.window->reportsWindow()->showReports();
                 return f.window->reportsWindow();
             }
-            if (window == u"actionlogform"_s) {
+            if (window == u"actionlogwindow"_s) {
                 f.window->showErrorLog();
                 return f.window->actionLogWindow();
             }

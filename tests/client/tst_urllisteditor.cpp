@@ -158,8 +158,8 @@ private Q_SLOTS:
         const UrlEntry added = editor->entries().first();
         UrlEntry expected = pwtest::urlEntry(u"http://a.example/news.html"_s, u"Daily"_s);
         expected[UrlEntry::Highlighting] = u"TRUE"_s;
-        expected[UrlEntry::Delay] = u"90"_s;
-        expected[UrlEntry::TimeOut] = u"120"_s;
+        expected[UrlEntry::TimeLimit] = u"90"_s;
+        expected[UrlEntry::SlowTimeout] = u"120"_s;
         expected[UrlEntry::Password] = added[UrlEntry::Password];
         expected.setExtension(pw::kChangeDetectionKey, pw::kDetectByText); // the default for new entries
         QCOMPARE(added, expected);
@@ -258,7 +258,7 @@ private Q_SLOTS:
     {
         Fixture f;
         UrlEntry stored = pwtest::urlEntry(u"http://a.example/"_s, u"A"_s);
-        stored[UrlEntry::Delay] = u"soon"_s; // no number: the setting stands in
+        stored[UrlEntry::TimeLimit] = u"soon"_s; // no number: the setting stands in
         stored[UrlEntry::HighlightColor] = u"no colour"_s;
         stored[UrlEntry::KeywordColor] = u"clBlue"_s;
         stored[UrlEntry::Keywording] = u"TRUE"_s;
@@ -293,7 +293,7 @@ private Q_SLOTS:
         dialog->saveEntry();
         QTRY_VERIFY(!entryDialog(editor));
         const UrlEntry e = editor->entries().first();
-        QCOMPARE(e[UrlEntry::Delay], u"180"_s);
+        QCOMPARE(e[UrlEntry::TimeLimit], u"180"_s);
         QCOMPARE(e[UrlEntry::HighlightColor], u"$00563412"_s);
         QCOMPARE(e[UrlEntry::KeywordColor], u"clBlue"_s);
         QCOMPARE(e[UrlEntry::Keywording], u"FALSE"_s);

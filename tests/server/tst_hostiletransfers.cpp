@@ -132,8 +132,8 @@ private Q_SLOTS:
         f.http.setResponse("/next", page("<p>the next page</p>"));
         const QString bad = f.http.url(u"/bad"_s);
         pw::UrlEntry e = pwtest::urlEntry(bad);
-        e[pw::UrlEntry::Delay] = hostile.delay;
-        e[pw::UrlEntry::TimeOut] = hostile.timeOut;
+        e[pw::UrlEntry::TimeLimit] = hostile.delay;
+        e[pw::UrlEntry::SlowTimeout] = hostile.timeOut;
         f.makeList(u"News"_s, {e, pwtest::urlEntry(f.http.url(u"/next"_s))});
 
         QVERIFY(f.retrieve(u"News"_s, 60000));
@@ -169,8 +169,8 @@ private Q_SLOTS:
         f.http.setResponse("/next", page("<p>the next page</p>"));
         const QString bad = f.http.url(u"/bad"_s);
         pw::UrlEntry e = pwtest::urlEntry(bad);
-        e[pw::UrlEntry::Delay] = u"100000"_s;
-        e[pw::UrlEntry::TimeOut] = u"100000"_s;
+        e[pw::UrlEntry::TimeLimit] = u"100000"_s;
+        e[pw::UrlEntry::SlowTimeout] = u"100000"_s;
         f.makeList(u"News"_s, {e, pwtest::urlEntry(f.http.url(u"/next"_s))});
         f.makeList(u"Next"_s, {pwtest::urlEntry(f.http.url(u"/next"_s))});
 

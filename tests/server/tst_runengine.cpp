@@ -301,8 +301,8 @@ private Q_SLOTS:
         f.http.setResponse("/slow", response);
         const QString url = f.http.url(u"/slow"_s);
         pw::UrlEntry e = pwtest::urlEntry(url);
-        e[pw::UrlEntry::Delay] = delay; // watch ticks are 50 ms here
-        e[pw::UrlEntry::TimeOut] = timeOut;
+        e[pw::UrlEntry::TimeLimit] = delay; // watch ticks are 50 ms here
+        e[pw::UrlEntry::SlowTimeout] = timeOut;
         f.makeList(u"News"_s, {e});
         QVERIFY(f.retrieve(u"News"_s));
         QCOMPARE(f.engine->counters(), (Counters{1, 0, 0, 1, 0}));
@@ -319,7 +319,7 @@ private Q_SLOTS:
         drip.dripIntervalMs = 40; // a chunk in every watch period
         f.http.setResponse("/drip", drip);
         pw::UrlEntry e = pwtest::urlEntry(f.http.url(u"/drip"_s));
-        e[pw::UrlEntry::TimeOut] = u"2"_s;
+        e[pw::UrlEntry::SlowTimeout] = u"2"_s;
         f.makeList(u"News"_s, {e});
         QVERIFY(f.retrieve(u"News"_s));
         QCOMPARE(f.engine->counters(), (Counters{1, 1, 0, 0, 0}));
@@ -805,7 +805,7 @@ private Q_SLOTS:
         QList<pw::UrlEntry> entries;
         for (int i = 0; i < 30; ++i) {
             entries.append(pwtest::urlEntry(f.http.url(u"/p%1"_s.arg(i))));
-            entries.last()[pw::UrlEntry::Delay] = u"100000"_s; // only the abort ends them
+            entries.last()[pw::UrlEntry::TimeLimit] = u"100000"_s; // only the abort ends them
         }
         f.makeList(u"News"_s, entries);
         QSignalSpy finished(f.engine.get(), &pw::server::RunEngine::runFinished);
@@ -840,7 +840,7 @@ private Q_SLOTS:
         QList<pw::UrlEntry> entries{pwtest::urlEntry(f.http.url(u"/fast"_s))};
         for (int i = 0; i < 5; ++i) {
             entries.append(pwtest::urlEntry(f.http.url(u"/slow%1"_s.arg(i))));
-            entries.last()[pw::UrlEntry::Delay] = u"100000"_s; // no time-out: the shutdown ends them
+            entries.last()[pw::UrlEntry::TimeLimit] = u"100000"_s; // no time-out: the shutdown ends them
         }
         f.settings.threadCount = 3;
         f.settings.hostLimit = 3; // all three slots at the one test server at once
@@ -944,7 +944,7 @@ private Q_SLOTS:
         slow.headers.append({"Last-Modified", kLastModified});
         f.http.setResponse("/a", slow);
         pw::UrlEntry a = pwtest::urlEntry(f.http.url(u"/a"_s), u"A"_s);
-        a[pw::UrlEntry::TimeOut] = u"100000"_s; // the watch ticks are short here
+        a[pw::UrlEntry::SlowTimeout] = u"100000"_s; // the watch ticks are short here
         f.makeList(u"News"_s, {a});
         f.engine->queueList(u"News"_s);
         QTRY_COMPARE(f.http.requests().size(), 1);

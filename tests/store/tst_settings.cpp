@@ -58,7 +58,7 @@ private Q_SLOTS:
         const pw::Settings s = load();
         QCOMPARE(s.proxyPort, u"80"_s);
         QCOMPARE(s.userAgent, u"Pagewarden 1.0"_s);
-        QCOMPARE(s.httpTimeout, u"180"_s);
+        QCOMPARE(s.timeLimit, u"180"_s);
         QCOMPARE(s.slowTimeout, u"120"_s);
         QCOMPARE(s.byteThreshold, u"500"_s);
         QCOMPARE(s.sizeProtection, u"50"_s);
@@ -120,7 +120,7 @@ private Q_SLOTS:
         setDefaults({{name, stored}});
         const pw::Settings s = load();
         const QString actual = name == u"SizeProt"_s      ? s.sizeProtection
-                               : name == u"HTTPTimeout"_s ? s.httpTimeout
+                               : name == u"HTTPTimeout"_s ? s.timeLimit
                                : name == u"SlowTimeout"_s ? s.slowTimeout
                                                           : s.byteThreshold;
         QCOMPARE(actual, expected);

@@ -141,8 +141,8 @@ private Q_SLOTS:
         QCOMPARE(e[pw::UrlEntry::KeywordsToHighlight], u"news \"big deal\""_s);
         QVERIFY(!e.flag(pw::UrlEntry::KeepOne)); // only "TRUE" is true
         QVERIFY(e.flag(pw::UrlEntry::Highlighting));
-        QCOMPARE(e.number(pw::UrlEntry::Delay, 60), 60);
-        QCOMPARE(e.number(pw::UrlEntry::TimeOut, 30), 120);
+        QCOMPARE(e.number(pw::UrlEntry::TimeLimit, 60), 60);
+        QCOMPARE(e.number(pw::UrlEntry::SlowTimeout, 30), 120);
     }
 
     void writeThenReadRoundTrips()

@@ -18,7 +18,7 @@ FrameChooser::FrameChooser(const QStringList &frameUrls, QWidget *parent)
     : QDialog(parent)
     , m_list(new QListWidget(this))
 {
-    setObjectName(u"selurlform"_s);
+    setObjectName(u"framechooser"_s);
     setWindowTitle(u"Select a URL"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     auto *text = new QLabel(

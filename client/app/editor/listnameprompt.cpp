@@ -14,7 +14,7 @@ ListNamePrompt::ListNamePrompt(QWidget *parent)
     : QDialog(parent)
     , m_name(new QLineEdit(this))
 {
-    setObjectName(u"dialogfrm"_s);
+    setObjectName(u"listnameprompt"_s);
     setWindowTitle(u"Save URL List"_s);
     setWindowFlag(Qt::WindowStaysOnTopHint);
     m_name->setObjectName(u"name"_s);

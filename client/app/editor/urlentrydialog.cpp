@@ -216,11 +216,11 @@ QWidget *UrlEntryDialog::createCustomizePage()
     layout->addLayout(options);
 
     auto *numbers = new QFormLayout;
-    m_delay = lineEdit(u"delayvalue"_s, page);
-    m_timeout = lineEdit(u"timeoutvalue"_s, page);
+    m_timeLimit = lineEdit(u"delayvalue"_s, page);
+    m_slowTimeout = lineEdit(u"timeoutvalue"_s, page);
     m_sizeThreshold = lineEdit(u"sizethreshold"_s, page);
-    numbers->addRow(u"HTTP Timeout:"_s, m_delay);
-    numbers->addRow(u"Slow Timeout:"_s, m_timeout);
+    numbers->addRow(u"HTTP Timeout:"_s, m_timeLimit);
+    numbers->addRow(u"Slow Timeout:"_s, m_slowTimeout);
     numbers->addRow(u"Size Threshold:"_s, m_sizeThreshold);
     layout->addLayout(numbers);
 
@@ -277,8 +277,8 @@ void UrlEntryDialog::fill(const UrlEntry *entry)
         m_keepLatest->setChecked(false);
         m_sizePriority->setChecked(false);
         m_highlighter->setChecked(true);
-        m_delay->setText(m_settings.httpTimeout);
-        m_timeout->setText(m_settings.slowTimeout);
+        m_timeLimit->setText(m_settings.timeLimit);
+        m_slowTimeout->setText(m_settings.slowTimeout);
         m_sizeThreshold->setText(m_settings.byteThreshold);
         m_changeColour = kYellow;
         m_keywordColour = kRed;
@@ -302,8 +302,8 @@ void UrlEntryDialog::fill(const UrlEntry *entry)
         m_keepLatest->setChecked(e.flag(UrlEntry::KeepOne));
         m_sizePriority->setChecked(e.flag(UrlEntry::SizePriority));
         m_highlighter->setChecked(e.flag(UrlEntry::Highlighting));
-        m_delay->setText(numberOr(e[UrlEntry::Delay], m_settings.httpTimeout));
-        m_timeout->setText(numberOr(e[UrlEntry::TimeOut], m_settings.slowTimeout));
+        m_timeLimit->setText(numberOr(e[UrlEntry::TimeLimit], m_settings.timeLimit));
+        m_slowTimeout->setText(numberOr(e[UrlEntry::SlowTimeout], m_settings.slowTimeout));
         m_sizeThreshold->setText(numberOr(e[UrlEntry::SizeThreshold], m_settings.byteThreshold));
         m_changeColour = colourFromText(e[UrlEntry::HighlightColor]).value_or(kYellow);
         m_keywordColour = colourFromText(e[UrlEntry::KeywordColor]).value_or(kRed);
@@ -383,8 +383,8 @@ void UrlEntryDialog::saveEntry()
         }
     }
     const std::pair<QLineEdit *, QString> numbers[] = {
-        {m_delay, u"You have specified an invalid value in the delay field. Please re-enter."_s},
-        {m_timeout, u"You have specified an invalid value in the timeout field. Please re-enter."_s},
+        {m_timeLimit, u"You have specified an invalid value in the delay field. Please re-enter."_s},
+        {m_slowTimeout, u"You have specified an invalid value in the timeout field. Please re-enter."_s},
         {m_sizeThreshold, u"You have specified an invalid value in the size threshold field. Please re-enter."_s},
     };
     for (const auto &[field, message] : numbers) {
@@ -407,8 +407,8 @@ void UrlEntryDialog::saveEntry()
     e[UrlEntry::KeepOne] = flagText(m_keepLatest);
     e[UrlEntry::SizePriority] = flagText(m_sizePriority);
     e[UrlEntry::Highlighting] = flagText(m_highlighter);
-    e[UrlEntry::Delay] = m_delay->text().trimmed();
-    e[UrlEntry::TimeOut] = m_timeout->text().trimmed();
+    e[UrlEntry::TimeLimit] = m_timeLimit->text().trimmed();
+    e[UrlEntry::SlowTimeout] = m_slowTimeout->text().trimmed();
     e[UrlEntry::SizeThreshold] = m_sizeThreshold->text().trimmed();
     e[UrlEntry::HighlightColor] = colourToText(m_changeColour);
     e[UrlEntry::KeywordColor] = colourToText(m_keywordColour);

@@ -97,8 +97,8 @@ private:
     QCheckBox *m_keepLatest = nullptr;
     QCheckBox *m_sizePriority = nullptr;
     QCheckBox *m_highlighter = nullptr;
-    QLineEdit *m_delay = nullptr;
-    QLineEdit *m_timeout = nullptr;
+    QLineEdit *m_timeLimit = nullptr;
+    QLineEdit *m_slowTimeout = nullptr;
     QLineEdit *m_sizeThreshold = nullptr;
     QLabel *m_changeSample = nullptr;
     QLabel *m_keywordSample = nullptr;

@@ -83,7 +83,7 @@ UrlListEditor::UrlListEditor(const ListContext &context)
     : QMainWindow(context.window, Qt::Window)
     , m_context(context)
 {
-    setObjectName(u"urladdform"_s);
+    setObjectName(u"urllisteditor"_s);
     setWindowTitle(u"Add/Edit URL List"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window waits behind the editor while it shows.

@@ -5,6 +5,7 @@
 #include "client/core/clientmessages.h"
 #include "gui/prompt.h"
 #include "gui/urlopener.h"
+#include "gui/version.h"
 #include "gui/waitcursor.h"
 
 #include <QDate>
@@ -22,7 +23,7 @@ AboutDialog::AboutDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                           | Qt::WindowCloseButtonHint)
 {
-    setObjectName(u"aboutbox"_s);
+    setObjectName(u"aboutdialog"_s);
     setWindowTitle(u"About"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
@@ -34,7 +35,7 @@ AboutDialog::AboutDialog(QWidget *parent)
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     name->setFont(big);
-    auto *version = new QLabel(u"Version 1.1"_s, this);
+    auto *version = new QLabel(u"Version "_s + gui::shortVersionText(), this);
     version->setObjectName(u"version"_s);
     auto *notices = new QLabel(u"Watches web pages for you and keeps what changed in your WebBoxes.\n"
                                "Copyright \u00A9 Norvane Software. All rights reserved.\n"

@@ -27,7 +27,7 @@ const QString kGeometryKey = QStringLiteral("Tutorial");
 TutorialWindow::TutorialWindow(QWidget *parent)
     : QMainWindow(parent, Qt::Window)
 {
-    setObjectName(u"tutorialform"_s);
+    setObjectName(u"tutorialwindow"_s);
     setWindowTitle(u"Pagewarden Tutorial"_s);
     resize(553, 444);
     auto *bar = addToolBar(u"Pages"_s);

@@ -1,5 +1,7 @@
 #include "welcomesplash.h"
 
+#include "gui/version.h"
+
 #include "client/app/main/clientapp.h"
 
 #include <QCoreApplication>
@@ -32,7 +34,8 @@ QPixmap picture()
     small.setBold(false);
     painter.setFont(small);
     painter.setPen(Qt::darkGray);
-    painter.drawText(QRect(160, 118, 230, 24), Qt::AlignLeft | Qt::AlignVCenter, u"Version 1.1"_s);
+    painter.drawText(QRect(160, 118, 230, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                     u"Version "_s + gui::shortVersionText());
     painter.drawText(QRect(160, 144, 230, 24), Qt::AlignLeft | Qt::AlignVCenter, u"Web-page change monitor"_s);
     return pixmap;
 }

@@ -34,7 +34,7 @@ const QString kGeometryKey = QStringLiteral("Log");
 ActionLogWindow::ActionLogWindow(QWidget *parent)
     : QDialog(parent)
 {
-    setObjectName(u"actionlogform"_s);
+    setObjectName(u"actionlogwindow"_s);
     setWindowTitle(u"Pagewarden Error Log"_s);
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);

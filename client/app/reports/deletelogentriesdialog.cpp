@@ -13,7 +13,7 @@ namespace pw::client {
 DeleteLogEntriesDialog::DeleteLogEntriesDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    setObjectName(u"deletespecform"_s);
+    setObjectName(u"deletelogentriesdialog"_s);
     setWindowTitle(u"Delete Log Entries"_s);
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);

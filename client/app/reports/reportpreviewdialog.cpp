@@ -45,7 +45,7 @@ ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<ReportDocument> documen
     , m_printSetup(printSetup)
     , m_previewPrinter(gui::Printing::printer())
 {
-    setObjectName(u"printdlg"_s);
+    setObjectName(u"reportpreviewdialog"_s);
     setWindowTitle(u"Display/Print"_s);
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);

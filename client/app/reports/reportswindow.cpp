@@ -50,7 +50,7 @@ ReportsWindow::ReportsWindow(ClientSettings &settings, const PrintSetup &printSe
     , m_settings(settings)
     , m_printSetup(printSetup)
 {
-    setObjectName(u"reportform"_s);
+    setObjectName(u"reportswindow"_s);
     setWindowTitle(u"Pagewarden Reports"_s);
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);

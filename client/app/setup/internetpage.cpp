@@ -63,7 +63,7 @@ InternetPage::InternetPage(QWidget *parent)
         {u"Pagewarden 1.0"_s, u"Mozilla/4.51 [en] (Win95; I)"_s, u"Mozilla/4.0 (compatible; MSIE 4.0; Windows 95)"_s});
     m_agents->setCurrentIndex(-1);
     grid->addWidget(m_agents, 1, 1);
-    m_httpTimeout = addField(grid, http, 2, u"HTTP Timeout:"_s, u"httptimeout"_s, u"seconds"_s);
+    m_timeLimit = addField(grid, http, 2, u"HTTP Timeout:"_s, u"timelimit"_s, u"seconds"_s);
     m_slowTimeout = addField(grid, http, 3, u"Slow Timeout:"_s, u"slowtimeout"_s, u"seconds"_s);
     m_byteThreshold = addField(grid, http, 4, u"Byte Threshold:"_s, u"bytethresh"_s, u"bytes"_s);
     m_sizeProtection = addField(grid, http, 5, u"Size Protection:"_s, u"sizeprot"_s, u"percent"_s);
@@ -94,7 +94,7 @@ void InternetPage::load(const Settings &s)
     m_proxyPassword->setText(s.proxyPassword);
     m_userAgent->setText(s.userAgent);
     m_agents->setCurrentIndex(-1);
-    m_httpTimeout->setText(s.httpTimeout);
+    m_timeLimit->setText(s.timeLimit);
     m_slowTimeout->setText(s.slowTimeout);
     m_byteThreshold->setText(s.byteThreshold);
     m_sizeProtection->setText(s.sizeProtection);
@@ -110,7 +110,7 @@ void InternetPage::store(Settings &s) const
     s.proxyUser = m_proxyUser->text();
     s.proxyPassword = m_proxyPassword->text();
     s.userAgent = m_userAgent->text();
-    s.httpTimeout = m_httpTimeout->text();
+    s.timeLimit = m_timeLimit->text();
     s.slowTimeout = m_slowTimeout->text();
     s.byteThreshold = m_byteThreshold->text();
     s.sizeProtection = m_sizeProtection->text();

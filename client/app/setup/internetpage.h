@@ -33,7 +33,7 @@ private:
     QWidget *m_proxyFields = nullptr;
     QLineEdit *m_userAgent = nullptr;
     QComboBox *m_agents = nullptr;
-    QLineEdit *m_httpTimeout = nullptr;
+    QLineEdit *m_timeLimit = nullptr;
     QLineEdit *m_slowTimeout = nullptr;
     QLineEdit *m_byteThreshold = nullptr;
     QLineEdit *m_sizeProtection = nullptr;

@@ -16,7 +16,7 @@ namespace pw::client {
 IntervalDialog::IntervalDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
-    setObjectName(u"intervalform"_s);
+    setObjectName(u"intervaldialog"_s);
     setWindowTitle(u"Specify an Interval"_s);
     setWindowModality(Qt::WindowModal);
 

@@ -39,7 +39,7 @@ SetupDialog::SetupDialog(ClientSettings &settings, const QStringList &knownLists
     , m_settings(settings)
     , m_knownLists(knownLists)
 {
-    setObjectName(u"setupform"_s);
+    setObjectName(u"setupdialog"_s);
     setWindowTitle(u"Pagewarden Setup"_s);
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);

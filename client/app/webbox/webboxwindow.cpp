@@ -90,7 +90,7 @@ WebBoxWindow::WebBoxWindow(QMdiArea *area, int slot, const QString &name, QWidge
     , m_slot(slot)
     , m_name(name)
 {
-    setObjectName(u"inboxform"_s);
+    setObjectName(u"webboxwindow"_s);
     setWindowTitle(plainCaption());
     setAttribute(Qt::WA_DeleteOnClose);
 

@@ -24,7 +24,7 @@ GettingStartedDialog::GettingStartedDialog(const ListContext &context, QWidget *
     : QDialog(parent)
     , m_context(context)
 {
-    setObjectName(u"wizardone"_s);
+    setObjectName(u"gettingstarteddialog"_s);
     setWindowTitle(u"Getting Started with Pagewarden"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window and its toolbars wait while it shows.

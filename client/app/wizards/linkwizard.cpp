@@ -51,7 +51,7 @@ LinkWizard::LinkWizard(UrlListEditor &editor, PageFetch &fetch, const Settings &
     , m_fetch(fetch)
     , m_settings(settings)
 {
-    setObjectName(u"pageimportform"_s);
+    setObjectName(u"linkwizard"_s);
     setWindowTitle(u"Link Wizard"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     // No close box: the wizard ends through OK or Cancel.

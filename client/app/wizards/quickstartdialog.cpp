@@ -41,7 +41,7 @@ QuickStartDialog::QuickStartDialog(const ListContext &context, QWidget *parent)
     : QDialog(parent)
     , m_context(context)
 {
-    setObjectName(u"wizform"_s);
+    setObjectName(u"quickstartdialog"_s);
     setWindowTitle(u"URL List Quick Start"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);

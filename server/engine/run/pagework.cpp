@@ -22,8 +22,8 @@ QueuedPage QueuedPage::from(const UrlEntry &e)
     p.keywording = e.flag(UrlEntry::Keywording);
     p.wordChecked = e.flag(UrlEntry::WordChecked);
     p.caseSensitive = e.flag(UrlEntry::CaseSensitive);
-    p.timeLimit = e.number(UrlEntry::Delay, 60);
-    p.slowTimeout = e.number(UrlEntry::TimeOut, 30);
+    p.timeLimit = e.number(UrlEntry::TimeLimit, 60);
+    p.slowTimeout = e.number(UrlEntry::SlowTimeout, 30);
     p.sizeThreshold = e.number(UrlEntry::SizeThreshold, 500);
     return p;
 }
