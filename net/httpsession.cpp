@@ -42,6 +42,10 @@ HttpSession::HttpSession(QObject *parent)
     curl_multi_setopt(m_multi, CURLMOPT_TIMERFUNCTION, &HttpSession::onTimer);
     curl_multi_setopt(m_multi, CURLMOPT_TIMERDATA, this);
     curl_multi_setopt(m_multi, CURLMOPT_MAX_HOST_CONNECTIONS, long(m_hostLimit));
+    // Idle connections kept for the next request to their host. curl's default grows with
+    // the transfers under way and shrinks between them, so a run over many hosts would
+    // close and open connections all the time.
+    curl_multi_setopt(m_multi, CURLMOPT_MAXCONNECTS, kIdleConnections);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
 }

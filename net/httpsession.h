@@ -17,6 +17,8 @@ class HttpTransfer;
 // Transfers to one host (host and port) at a time, unless a setting says otherwise.
 inline constexpr int kDefaultHostLimit = 2;
 inline constexpr int kMaxHostLimit = 10;
+// Idle connections kept open for reuse, over all hosts.
+inline constexpr long kIdleConnections = 64;
 
 // Many HTTP transfers on the thread that owns it, on libcurl's multi interface: curl's
 // sockets are watched by socket notifiers and its timer is a single-shot QTimer, so

@@ -9,10 +9,8 @@
 #include <QHash>
 #include <QRandomGenerator>
 #include <QSaveFile>
-#include <QTemporaryFile>
+#include <QScopeGuard>
 #include <QThread>
-
-#include <filesystem>
 
 #include <atomic>
 #include <cerrno>
@@ -20,6 +18,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -159,30 +158,82 @@ ReadResult readSharedFile(const QString &path, qint64 maxBytes)
 
 namespace {
 
+QString systemError()
+{
+    return QString::fromLocal8Bit(strerror(errno));
+}
+
+bool writeAll(int fd, const QByteArray &content)
+{
+    const char *data = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, data, size_t(left));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        left -= n;
+    }
+    return true;
+}
+
+// Creates `path` (which must not exist) with `content`; false with errno set.
+bool createFile(const QByteArray &path, const QByteArray &content)
+{
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    int failure = writeAll(fd, content) ? 0 : errno;
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure != 0) {
+        ::unlink(path.constData());
+        errno = failure;
+        return false;
+    }
+    return true;
+}
+
+// A temporary name beside `path`: six letters and digits after a dot, the form the
+// start-up clean-up knows as an interrupted write.
+QByteArray temporaryName(const QByteArray &path)
+{
+    static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QByteArray name = path + '.';
+    for (int i = 0; i < 6; ++i)
+        name += kChars[QRandomGenerator::global()->bounded(int(sizeof kChars) - 1)];
+    return name;
+}
+
+// Page files and stored copies are written by the hundred in a run: plain system calls,
+// a temporary file renamed over the old one.
 bool writeFileUnsynced(const QString &path, const QByteArray &content, QString *error)
 {
-    QTemporaryFile file(path + u".XXXXXX"_s);
-    if (!file.open()) {
-        if (error)
-            *error = u"Cannot create %1: %2"_s.arg(path, file.errorString());
-        return false;
+    const QByteArray target = QFile::encodeName(path);
+    constexpr int kMostNames = 100;
+    for (int n = 0; n < kMostNames; ++n) {
+        const QByteArray temporary = temporaryName(target);
+        if (!createFile(temporary, content)) {
+            if (errno == EEXIST)
+                continue;
+            if (error)
+                *error = u"Cannot write %1: %2"_s.arg(path, systemError());
+            return false;
+        }
+        if (::rename(temporary.constData(), target.constData()) != 0) {
+            if (error)
+                *error = u"Cannot save %1: %2"_s.arg(path, systemError());
+            ::unlink(temporary.constData());
+            return false;
+        }
+        return true;
     }
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (file.write(content) != content.size() || !file.flush()) {
-        if (error)
-            *error = u"Cannot write %1: %2"_s.arg(path, file.errorString());
-        return false;
-    }
-    std::error_code ec;
-    std::filesystem::rename(QFile::encodeName(file.fileName()).toStdString(), QFile::encodeName(path).toStdString(),
-                            ec);
-    if (ec) {
-        if (error)
-            *error = u"Cannot save %1: %2"_s.arg(path, QString::fromStdString(ec.message()));
-        return false;
-    }
-    file.setAutoRemove(false); // it has become `path`
-    return true;
+    if (error)
+        *error = u"Cannot create %1: no free temporary name"_s.arg(path);
+    return false;
 }
 
 } // namespace
@@ -213,38 +264,57 @@ bool writeFileAtomic(const QString &path, const QByteArray &content, QString *er
 
 namespace {
 
-// Drops a record that the end of the open file cut short. Only the file's tail is read:
-// appends are frequent and files can be large.
-bool dropCutShortRecord(QFile &file, const AppendOptions &options, QString *error)
+// Reads `size` bytes at `offset`; false with errno set when fewer could be read.
+bool readAt(int fd, qint64 offset, qint64 size, QByteArray &out)
+{
+    out.resize(size);
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, out.data() + done, size_t(size - done), off_t(offset + done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO; // the file is shorter than it said
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// Drops a record that the end of the open file cut short, and gives the file's size
+// after that (-1 on an error). Only the file's tail is read: appends are frequent and
+// files can be large.
+qint64 dropCutShortRecord(int fd, qint64 size, const QString &path, const AppendOptions &options, QString *error)
 {
     if (options.recordMarker.isEmpty() || options.recordLines <= 0)
-        return true;
-    const qint64 size = file.size();
+        return size;
     // Records hold short lines: a tail of megabytes without enough line ends is no record.
     constexpr qint64 kLongestTail = 4 * 1024 * 1024;
-    for (qint64 window = 64 * 1024;; window *= 4) {
+    for (qint64 window = 4 * 1024;; window *= 4) {
         if (window > kLongestTail)
-            return true;
+            return size;
         const qint64 from = std::max<qint64>(0, size - window);
         QByteArray tail;
-        if (file.seek(from))
-            tail = file.read(size - from);
-        if (tail.size() != size - from) {
+        if (!readAt(fd, from, size - from, tail)) {
             if (error)
-                *error = u"Cannot read %1: %2"_s.arg(file.fileName(), file.errorString());
-            return false;
+                *error = u"Cannot read %1: %2"_s.arg(path, systemError());
+            return -1;
         }
         bool needMore = false;
         const qsizetype cut =
             cutShortRecordStart(tail, options.recordMarker, options.recordLines, from == 0, &needMore);
         if (needMore)
             continue;
-        if (cut >= 0 && !file.resize(from + cut)) {
+        if (cut < 0)
+            return size;
+        if (::ftruncate(fd, off_t(from + cut)) != 0) {
             if (error)
-                *error = u"Cannot cut the damaged end of %1: %2"_s.arg(file.fileName(), file.errorString());
-            return false;
+                *error = u"Cannot cut the damaged end of %1: %2"_s.arg(path, systemError());
+            return -1;
         }
-        return true;
+        return from + cut;
     }
 }
 
@@ -263,29 +333,40 @@ AppendResult appendRecord(const QString &path, const QByteArray &record, const A
             *error = u"Cannot lock %1: %2"_s.arg(path, lock.errorString());
         return AppendResult::Failed;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadWrite | QIODevice::Append)) {
+    // Plain system calls: a run appends a record per accepted page.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    if (fd < 0) {
         if (error)
-            *error = u"Cannot open %1: %2"_s.arg(path, file.errorString());
+            *error = u"Cannot open %1: %2"_s.arg(path, systemError());
         return AppendResult::Failed;
     }
-    if (file.size() > options.maxBytes) {
+    const auto closeFile = qScopeGuard([fd] { ::close(fd); });
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0) {
+        if (error)
+            *error = u"Cannot open %1: %2"_s.arg(path, systemError());
+        return AppendResult::Failed;
+    }
+    qint64 size = info.st_size;
+    if (size > options.maxBytes) {
         if (error)
             *error = tooLargeText(path, options.maxBytes);
         return AppendResult::TooLarge;
     }
-    if (file.size() > 0 && !dropCutShortRecord(file, options, error))
+    if (size > 0 && (size = dropCutShortRecord(fd, size, path, options, error)) < 0)
         return AppendResult::Failed;
     QByteArray out;
-    const qint64 size = file.size();
     if (size == 0) {
         out += options.headerIfNew;
     } else {
-        file.seek(size - 1);
-        const QByteArray last = file.read(1);
+        QByteArray last;
+        if (!readAt(fd, size - 1, 1, last)) {
+            if (error)
+                *error = u"Cannot read %1: %2"_s.arg(path, systemError());
+            return AppendResult::Failed;
+        }
         if (last != "\n" && last != "\r")
             out += "\r\n";
-        file.seek(size);
     }
     out += record;
     if (size + out.size() > options.maxBytes) {
@@ -294,9 +375,9 @@ AppendResult appendRecord(const QString &path, const QByteArray &record, const A
         return AppendResult::TooLarge;
     }
     // One write call: a reader never sees half a record interleaved with another.
-    if (file.write(out) != out.size() || !file.flush()) {
+    if (!writeAll(fd, out)) {
         if (error)
-            *error = u"Cannot append to %1: %2"_s.arg(path, file.errorString());
+            *error = u"Cannot append to %1: %2"_s.arg(path, systemError());
         return AppendResult::Failed;
     }
     return AppendResult::Done;
@@ -345,41 +426,22 @@ bool writeLines(const QString &path, const QList<QByteArray> &lines, QString *er
 
 namespace {
 
-// The temporary file is moved to the first free name with a rename that never replaces
-// (or, where the file system lacks one, a hard link, which never replaces either), so two
-// writers of one name in the same moment each keep their own file.
+// Created under the first free name: creation fails when the name exists, so two writers
+// of one name in the same moment each keep their own file. Nothing names a new file
+// before it is complete (its WebBox record comes after it), and one cut short by a crash
+// is named by nothing and cleared away at the next start.
 std::optional<QString> writeNewFile(const QString &path, const QByteArray &content, QString *error)
 {
-    QTemporaryFile file(path + u".XXXXXX"_s);
-    if (!file.open()) {
-        if (error)
-            *error = u"Cannot create %1: %2"_s.arg(path, file.errorString());
-        return std::nullopt;
-    }
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    if (file.write(content) != content.size() || !file.flush()) {
-        if (error)
-            *error = u"Cannot write %1: %2"_s.arg(path, file.errorString());
-        return std::nullopt;
-    }
-    const QByteArray from = QFile::encodeName(file.fileName());
     constexpr int kMostNames = 10000;
     for (int n = 1; n <= kMostNames; ++n) {
         const QString candidate = n == 1 ? path : path + u'_' + QString::number(n);
-        const QByteArray to = QFile::encodeName(candidate);
-        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
-            file.setAutoRemove(false); // it has become `candidate`
+        if (createFile(QFile::encodeName(candidate), content))
             return candidate;
-        }
-        if (errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP) {
-            if (::link(from.constData(), to.constData()) == 0)
-                return candidate; // the temporary name goes with `file`
-        }
         if (errno != EEXIST)
             break;
     }
     if (error)
-        *error = u"Cannot save %1: %2"_s.arg(path, QString::fromLocal8Bit(strerror(errno)));
+        *error = u"Cannot save %1: %2"_s.arg(path, systemError());
     return std::nullopt;
 }
 
@@ -391,6 +453,8 @@ std::optional<QString> writeLinesNew(const QString &path, const QList<QByteArray
     for (int attempt = 0; attempt < kFileRetries; ++attempt) {
         if (auto written = writeNewFile(path, content, error))
             return written;
+        if (errno == ENOENT || errno == ENOTDIR)
+            break; // no folder: trying again cannot help
         pauseBeforeRetry(attempt);
     }
     return std::nullopt;

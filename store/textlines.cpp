@@ -1,16 +1,25 @@
 #include "textlines.h"
 
+#include <cstring>
 #include <deque>
 
 namespace pw {
 
+qsizetype LineReader::nextOf(char c, qsizetype from, qsizetype &cached) const
+{
+    if (cached >= from)
+        return cached;
+    const qsizetype size = m_data.size();
+    const void *found = from < size ? std::memchr(m_data.data() + from, c, size_t(size - from)) : nullptr;
+    cached = found ? static_cast<const char *>(found) - m_data.data() : size;
+    return cached;
+}
+
 QByteArrayView LineReader::next()
 {
     const qsizetype start = m_pos;
-    qsizetype i = start;
     const qsizetype size = m_data.size();
-    while (i < size && m_data[i] != '\r' && m_data[i] != '\n')
-        ++i;
+    qsizetype i = std::min(nextOf('\r', start, m_nextCr), nextOf('\n', start, m_nextLf));
     const QByteArrayView line = m_data.sliced(start, i - start);
     if (i < size) {
         if (m_data[i] == '\r' && i + 1 < size && m_data[i + 1] == '\n')
@@ -66,13 +75,13 @@ QList<QByteArray> splitBodyLines(QByteArrayView body)
     QList<QByteArray> lines;
     qsizetype pos = 0;
     const qsizetype size = body.size();
+    const char *data = body.data();
     while (pos < size) {
-        qsizetype end = pos;
-        while (end < size && body[end] != '\r')
-            ++end;
+        const void *cr = std::memchr(data + pos, '\r', size_t(size - pos));
+        qsizetype end = cr ? static_cast<const char *>(cr) - data : size;
         QByteArrayView line = body.sliced(pos, end - pos);
-        if (const qsizetype nul = line.indexOf('\0'); nul >= 0)
-            line = line.first(nul);
+        if (const void *nul = std::memchr(line.data(), '\0', size_t(line.size())))
+            line = line.first(static_cast<const char *>(nul) - line.data());
         lines.append(line.toByteArray());
         if (end < size) {
             ++end;

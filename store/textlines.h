@@ -23,8 +23,14 @@ public:
     QByteArrayView next();
 
 private:
+    // The next position at or after `from` holding `c`, or the end; found with memchr and
+    // kept until passed, so a text with only one kind of line end is read once.
+    qsizetype nextOf(char c, qsizetype from, qsizetype &cached) const;
+
     QByteArrayView m_data;
     qsizetype m_pos = 0;
+    mutable qsizetype m_nextCr = -1;
+    mutable qsizetype m_nextLf = -1;
 };
 
 // Where a record cut short by the end of `text` begins: the first of the last

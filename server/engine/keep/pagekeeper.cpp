@@ -5,6 +5,7 @@
 #include "store/urllist.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 using namespace Qt::StringLiterals;
 
@@ -35,11 +36,13 @@ const QList<QByteArray> &PageKeeper::readStoredCopy()
 
 bool PageKeeper::writePage(const QList<QByteArray> &lines, const QDateTime &now)
 {
-    ensureFolder(m_folder);
     // Page names tell the second: a second retrieval of the URL within it gets a name of
     // its own instead of replacing the first page.
     m_pageFile = m_folder + pageName(m_url, now);
-    const std::optional<QString> written = writeLinesNew(m_pageFile, lines);
+    std::optional<QString> written = writeLinesNew(m_pageFile, lines);
+    // The list's folder is made when the list is loaded; it may have gone since.
+    if (!written && !QFileInfo::exists(m_folder) && ensureFolder(m_folder))
+        written = writeLinesNew(m_pageFile, lines);
     if (!written)
         return false;
     m_pageFile = *written;
