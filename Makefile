@@ -1,16 +1,20 @@
 # Entry points for a fresh Debian 12 machine. Each target installs what it needs first.
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
+SANITIZE_BUILD ?= build-asan
+THREADS_BUILD ?= build-tsan
+# ON in CI: a warning fails the build.
+PAGEWARDEN_WERROR ?= OFF
 FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build install run package test fuzz fuzz-smoke format format-check bench clean
+.PHONY: deps configure build install run package test test-sanitize test-threads fuzz fuzz-smoke format format-check bench clean
 
 deps:
 	bash scripts/install-deps.sh
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAGEWARDEN_WERROR=$(PAGEWARDEN_WERROR)
 
 configure: deps $(BUILD)/build.ninja
 
@@ -35,6 +39,31 @@ package: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer: any report
+# fails the test that caused it.
+$(SANITIZE_BUILD)/build.ninja:
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAGEWARDEN_BUILD_BENCH=OFF \
+	  -DPAGEWARDEN_SANITIZERS=address,undefined -DPAGEWARDEN_WERROR=$(PAGEWARDEN_WERROR)
+
+test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
+
+# The server's tests built with ThreadSanitizer: the slots share state across threads.
+$(THREADS_BUILD)/build.ninja:
+	cmake -S . -B $(THREADS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAGEWARDEN_BUILD_BENCH=OFF \
+	  -DPAGEWARDEN_SANITIZERS=thread -DPAGEWARDEN_WERROR=$(PAGEWARDEN_WERROR)
+
+test-threads: deps $(THREADS_BUILD)/build.ninja
+	cmake --build $(THREADS_BUILD) -j $(JOBS) --target server_tests
+	cd $(THREADS_BUILD) && QT_QPA_PLATFORM=offscreen \
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/sanitizers/tsan.supp \
+	  ctest --output-on-failure -j $(JOBS) -L server
+
 $(FUZZ_BUILD)/build.ninja:
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DPAGEWARDEN_BUILD_FUZZERS=ON -DPAGEWARDEN_BUILD_TESTS=OFF -DPAGEWARDEN_BUILD_BENCH=OFF
@@ -58,4 +87,4 @@ format-check:
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SANITIZE_BUILD) $(THREADS_BUILD)
