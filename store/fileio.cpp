@@ -36,15 +36,15 @@ void pauseBeforeRetry(int attempt)
         QThread::msleep(kRetryPauseMs);
 }
 
-std::shared_ptr<QMutex> threadLockFor(const QString &filePath)
+std::shared_ptr<std::timed_mutex> threadLockFor(const QString &filePath)
 {
-    static QMutex registryMutex;
-    static QHash<QString, std::weak_ptr<QMutex>> registry;
-    QMutexLocker locker(&registryMutex);
-    std::weak_ptr<QMutex> &slot = registry[filePath];
-    std::shared_ptr<QMutex> mutex = slot.lock();
+    static std::mutex registryMutex;
+    static QHash<QString, std::weak_ptr<std::timed_mutex>> registry;
+    const std::lock_guard locker(registryMutex);
+    std::weak_ptr<std::timed_mutex> &slot = registry[filePath];
+    std::shared_ptr<std::timed_mutex> mutex = slot.lock();
     if (!mutex) {
-        mutex = std::make_shared<QMutex>();
+        mutex = std::make_shared<std::timed_mutex>();
         slot = mutex;
     }
     return mutex;
@@ -69,7 +69,7 @@ FileLock::FileLock(const QString &filePath, int timeoutMs)
         timeoutMs = defaultLockTimeoutMs;
     QElapsedTimer waited;
     waited.start();
-    m_threadLocked = m_threadLock->tryLock(timeoutMs);
+    m_threadLocked = m_threadLock->try_lock_for(std::chrono::milliseconds(timeoutMs));
     if (!m_threadLocked) {
         m_error = u"the file is busy in this program"_s;
         return;

@@ -3,11 +3,11 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QList>
-#include <QMutex>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 namespace pw {
@@ -46,7 +46,7 @@ public:
     static int defaultTimeout();
 
 private:
-    std::shared_ptr<QMutex> m_threadLock;
+    std::shared_ptr<std::timed_mutex> m_threadLock;
     bool m_threadLocked = false;
     int m_fd = -1;
     bool m_locked = false;

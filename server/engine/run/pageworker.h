@@ -5,8 +5,9 @@
 #include "server/engine/judge/pagejudgement.h"
 #include "server/engine/runhooks.h"
 
-#include <QMutex>
 #include <QString>
+
+#include <mutex>
 
 namespace pw::server {
 
@@ -17,17 +18,17 @@ class SlotStatus
 public:
     void set(const QString &text)
     {
-        const QMutexLocker lock(&m_mutex);
+        const std::lock_guard lock(m_mutex);
         m_text = text;
     }
     QString text() const
     {
-        const QMutexLocker lock(&m_mutex);
+        const std::lock_guard lock(m_mutex);
         return m_text;
     }
 
 private:
-    mutable QMutex m_mutex;
+    mutable std::mutex m_mutex;
     QString m_text = QStringLiteral("Idle");
 };
 

@@ -5,7 +5,6 @@
 #include "store/passwordcipher.h"
 
 #include <QCoreApplication>
-#include <QThread>
 
 using namespace Qt::StringLiterals;
 
@@ -36,14 +35,9 @@ SlotPool::~SlotPool()
 {
     // Whatever still runs ends without the host hearing of it: the host is going too.
     for (Slot &s : m_slots) {
-        if (!s.thread)
-            continue;
         if (s.stop)
             s.stop->store(true);
-        s.thread->quit();
-        s.thread->wait();
-        delete s.workerContext;
-        delete s.thread;
+        delete s.thread; // waits for the page it works on
     }
 }
 
@@ -91,12 +85,9 @@ void SlotPool::start(int slot, const SlotSettings &settings)
     s.ending = false;
     s.settings = settings;
     s.stop = std::make_shared<std::atomic<bool>>(false);
-    s.worker = std::make_shared<PageWorker>(m_highlighter, s.status);
     // The worker's thread judges, writes and marks pages; at idle priority, so the desktop
     // and the fetches on the main thread go first.
-    s.thread = new QThread;
-    s.workerContext = new QObject;
-    s.workerContext->moveToThread(s.thread);
+    s.thread = new SlotThread(std::make_shared<PageWorker>(m_highlighter, s.status), this, slot);
     connect(s.thread, &QThread::finished, this, [this, slot] { ended(slot); });
     s.thread->start(QThread::IdlePriority);
     m_slowWatchResting = false;
@@ -218,19 +209,22 @@ void SlotPool::fetched(int slot, FetchResult &&result)
     }
 
     // The body is judged and kept by the worker; the head stays for the list's values.
-    PageTask task{work.listName, page, std::move(result), s.settings, s.stop};
-    work.head = task.response;
+    work.head = result;
     work.head.body = QByteArray();
-    const std::shared_ptr<const PageWorker> worker = s.worker;
-    QMetaObject::invokeMethod(
-        s.workerContext,
-        [this, slot, worker, task = std::move(task)] {
-            PageResult result = worker->work(task);
-            QMetaObject::invokeMethod(
-                this, [this, slot, result = std::move(result)]() mutable { worked(slot, std::move(result)); },
-                Qt::QueuedConnection);
-        },
-        Qt::QueuedConnection);
+    s.thread->submit({work.listName, page, std::move(result), s.settings, s.stop});
+}
+
+bool SlotPool::event(QEvent *event)
+{
+    if (event->type() != SlotThread::resultReady())
+        return QObject::event(event);
+    const int slot = static_cast<SlotResultEvent *>(event)->slot();
+    Slot &s = m_slots[slot - 1];
+    if (s.thread) {
+        if (std::optional<PageResult> result = s.thread->takeResult())
+            worked(slot, std::move(*result));
+    }
+    return true;
 }
 
 void SlotPool::worked(int slot, PageResult &&result)
@@ -251,18 +245,14 @@ void SlotPool::end(int slot)
     if (s.ending)
         return;
     s.ending = true;
-    s.thread->quit(); // its end frees the slot
+    s.thread->finish(); // its end frees the slot
 }
 
 void SlotPool::ended(int slot)
 {
     Slot &s = m_slots[slot - 1];
-    s.thread->wait();
-    delete s.workerContext;
-    s.workerContext = nullptr;
     delete s.thread;
     s.thread = nullptr;
-    s.worker.reset();
     setStatus(slot, u"Idle"_s);
     s.stopping = false;
     s.ending = false;

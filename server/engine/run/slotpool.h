@@ -2,6 +2,7 @@
 
 #include "pagework.h"
 #include "pageworker.h"
+#include "slotthread.h"
 
 #include "server/engine/runhooks.h"
 
@@ -11,8 +12,6 @@
 
 #include <array>
 #include <memory>
-
-class QThread;
 
 namespace pw::net {
 class HttpSession;
@@ -109,13 +108,14 @@ public:
     // the pages they finish meanwhile. For the program's end.
     void shutdown();
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     struct Slot
     {
         CurlPageFetcher *fetcher = nullptr;
-        QThread *thread = nullptr;
-        QObject *workerContext = nullptr; // lives in `thread`; the worker's tasks run there
-        std::shared_ptr<PageWorker> worker;
+        SlotThread *thread = nullptr; // while the slot is busy
         std::shared_ptr<SlotStatus> status = std::make_shared<SlotStatus>();
         std::shared_ptr<std::atomic<bool>> stop;
         SlotSettings settings;
