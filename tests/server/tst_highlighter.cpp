@@ -4,6 +4,7 @@
 #include "server/engine/highlight/highlightjoin.h"
 #include "server/engine/highlight/highlightkeywords.h"
 #include "server/engine/highlight/highlightmarkup.h"
+#include "server/engine/highlight/highlightonepass.h"
 #include "server/engine/highlight/highlightpage.h"
 #include "server/engine/highlight/highlighttags.h"
 
@@ -521,6 +522,99 @@ private Q_SLOTS:
         }();
         if (matchCase || asciiOnly || !text.isValidUtf8())
             QCOMPARE(reference::markKeywords(text, list, wholeWord, matchCase, kKeyColour), result);
+    }
+
+    // All keywords are marked in one pass over the page, each against the markup of those
+    // before it as its own scan would meet it: these rows pin how that markup acts.
+    void keywordsTogether_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("keywords");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<QByteArray>("marked");
+        QTest::newRow("nested and adjacent, substring")
+            << QByteArray(" aaaaa ") << QByteArray("aa a") << false << false << QByteArray(" {{a}{a}}{{a}{a}}{a} ");
+        QTest::newRow("no match runs across earlier markup")
+            << QByteArray(" abc ") << QByteArray("b abc") << false << false << QByteArray(" a{b}c ");
+        QTest::newRow("a keyword on the last byte, then one after it")
+            << QByteArray(" xy") << QByteArray("xy y") << false << false << QByteArray(" {x{y}}");
+        QTest::newRow("no match on the last byte when no markup follows it")
+            << QByteArray(" xy") << QByteArray("x y") << false << false << QByteArray(" {x}y");
+        QTest::newRow("a word inside an earlier phrase, whole words")
+            << QByteArray(" big deal ") << QByteArray("\"big deal\" big deal") << true << false
+            << QByteArray(" {{big} {deal}} ");
+        QTest::newRow("earlier markup ends a word before it")
+            << QByteArray(" a b ") << QByteArray("a \" b\"") << true << false << QByteArray(" {a}{ b} ");
+        QTest::newRow("the skip after a word ends inside earlier markup")
+            << QByteArray(" x  x ") << QByteArray("\" x\" x") << true << false << QByteArray(" {x} { {x}} ");
+        QTest::newRow("the same words without that markup")
+            << QByteArray(" x  x ") << QByteArray("x") << true << false << QByteArray(" {x}  x ");
+        QTest::newRow("after &nbsp; the skip ends inside earlier markup")
+            << QByteArray("&nbsp;x  &nbsp;y &nbsp;x ") << QByteArray("\" &nbsp;y\" x") << true << false
+            << QByteArray("&nbsp;{x} { &nbsp;y} &nbsp;{x} ");
+        QTest::newRow("&nbsp; needs a space after the word, not markup")
+            << QByteArray("&nbsp;x  &nbsp;x ") << QByteArray("\" &nbsp;x\" x") << true << false
+            << QByteArray("&nbsp;{x} { &nbsp;x} ");
+        QTest::newRow("Unicode folding, nested")
+            << QByteArray(" \xc3\x84RGER \xc3\xa4rger ") << QByteArray("\xc3\xa4rger rg") << false << false
+            << QByteArray(" {\xc3\x84{RG}ER} {\xc3\xa4{rg}er} ");
+        QTest::newRow("Unicode folding, characters of other lengths")
+            << QByteArray(" \xc5\xbf\xc5\xbf   s\xc5\xbf   \xe2\x84\xaak ") << QByteArray("ss kk s") << true << false
+            << QByteArray(" {\xc5\xbf\xc5\xbf}   {s\xc5\xbf}   {\xe2\x84\xaak} ");
+        QTest::newRow("a keyword that is no UTF-8 between others on a UTF-8 page")
+            << QByteArray(" \xc3\xa4 spam \xc3\x84 ") << QByteArray("spam \xa4 \xc3\xa4") << false << false
+            << QByteArray(" \xc3{\xa4} {spam} {\xc3\x84} ");
+        QTest::newRow("ten keywords, most inside others")
+            << QByteArray("<p>one two three <b>four</b> five&nbsp;six seven</p> ")
+            << QByteArray("\"two three\" one two three four five six seven e") << true << false
+            << QByteArray("<p>{one} {{two} {three}} <b>{four}</b> five&nbsp;{six} {seven}</p> ");
+    }
+    void keywordsTogether()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, keywords);
+        QFETCH(bool, wholeWord);
+        QFETCH(bool, matchCase);
+        QFETCH(QByteArray, marked);
+        const Lines list = pw::server::keywordList(keywords);
+        const QByteArray result = pw::server::markKeywords(text, list, wholeWord, matchCase, kKeyColour);
+        QCOMPARE(shown(result), marked);
+        // Each keyword's scan in turn gives the same.
+        const CaseFolding folding = caseFoldingFor(text, matchCase);
+        QByteArray scanned = text;
+        const Lines distinct = distinctKeywords(list, folding);
+        for (const QByteArray &keyword : distinct)
+            scanned = markKeyword(scanned, keyword, wholeWord, folding, kKeyColour);
+        QCOMPARE(result, scanned);
+        // And the one pass gives it when it takes every keyword.
+        const bool allTaken = std::all_of(distinct.begin(), distinct.end(),
+                                          [folding](const QByteArray &k) { return onePassTakes(k, folding); });
+        if (allTaken)
+            QCOMPARE(markKeywordsInOnePass(text, distinct, wholeWord, folding, kKeyColour), std::optional(result));
+    }
+
+    // What the one pass does not take: the scans one keyword at a time mark those.
+    void keywordsOnePassBounds()
+    {
+        const QByteArray text = " \xc3\xa4 spam eggs ";
+        const Lines keywords{"spam", "\xa4", "eggs"};
+        QVERIFY(onePassTakes("spam", CaseFolding::Unicode));
+        QVERIFY(!onePassTakes("\xa4", CaseFolding::Unicode));
+        QVERIFY(onePassTakes("\xa4", CaseFolding::Ascii));
+        QCOMPARE(
+            markKeywordsInOnePass(text, {"spam", "eggs"}, false, CaseFolding::Unicode, kKeyColour),
+            std::optional<QByteArray>(markKeyword(markKeyword(text, "spam", false, CaseFolding::Unicode, kKeyColour),
+                                                  "eggs", false, CaseFolding::Unicode, kKeyColour)));
+        // Markup that is not whole tags would change what later keywords meet.
+        QCOMPARE(markKeywordsInOnePass(text, {"spam"}, false, CaseFolding::Unicode, "#F>0000"), std::nullopt);
+        const QByteArray oddColour = "\"><b>< ";
+        const QByteArray expected =
+            markKeyword(markKeyword(markKeyword(text, "spam", true, CaseFolding::Unicode, oddColour), "\xa4", true,
+                                    CaseFolding::Unicode, oddColour),
+                        "eggs", true, CaseFolding::Unicode, oddColour);
+        QCOMPARE(pw::server::markKeywords(text, keywords, true, false, oddColour), expected);
+        QVERIFY(expected != text);
     }
 
     void keywordBytes_data()

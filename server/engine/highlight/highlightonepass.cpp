@@ -1,0 +1,418 @@
+#include "highlightonepass.h"
+
+#include "highlightautomaton.h"
+#include "highlightfolding.h"
+#include "highlightmarkup.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+// How the markup of earlier keywords acts on a keyword's scan (markKeyword over the text
+// the earlier scans left). That markup is whole tags, put in only where the text is outside
+// tags; all of it at one place is the keyword ends followed by the keyword starts. So every
+// byte of the text keeps its tag state, and in terms of the unmarked text:
+// - a match cannot run across a place where markup stands (it would hold a "<");
+// - the ">" that ends markup is a delimiter before a whole word, and its "<" one after it;
+// - the skip after a whole word (2 bytes, 7 after "&nbsp;") that reaches markup ends inside
+//   it, as markup is longer, so the next word can begin right after that markup;
+// - no match begins on the last byte of the marked text, which is not the text's last byte
+//   when markup follows it.
+// Positions in the marked text are ordered as 2q for the markup at place q (before byte q)
+// and 2q + 1 for byte q.
+
+namespace pw::server {
+
+namespace {
+
+constexpr std::uint32_t kNever = std::numeric_limits<std::uint32_t>::max();
+// Table entries the automaton may have (16 MB); thousands of keywords need more.
+constexpr qsizetype kMaxCells = qsizetype(1) << 22;
+
+struct Occurrence
+{
+    std::uint32_t start;
+    std::uint32_t end;
+};
+
+// The occurrences of each string that begin outside tags, in the order they begin. Bounded:
+// a text of one letter repeated and keywords made of it would otherwise have occurrences in
+// the number of bytes times keywords.
+class Occurrences
+{
+public:
+    Occurrences(qsizetype strings, qsizetype most)
+        : m_lists(size_t(strings))
+        , m_left(most)
+    {
+    }
+
+    bool add(int string, std::uint32_t start, std::uint32_t end)
+    {
+        if (m_left-- == 0)
+            return false;
+        m_lists[size_t(string)].push_back({start, end});
+        return true;
+    }
+    const std::vector<Occurrence> &of(int string) const { return m_lists[size_t(string)]; }
+
+private:
+    std::vector<std::vector<Occurrence>> m_lists;
+    qsizetype m_left;
+};
+
+// One bit per place of the text (before each byte, and after the last): whether the markup
+// of an earlier keyword stands there.
+class Places
+{
+public:
+    explicit Places(qsizetype count)
+        : m_words(size_t(count / 64 + 1), 0)
+    {
+    }
+
+    bool has(std::uint32_t at) const { return (m_words[at >> 6] >> (at & 63)) & 1; }
+    void add(std::uint32_t at) { m_words[at >> 6] |= std::uint64_t(1) << (at & 63); }
+    // Whether any place in [from, to) has markup.
+    bool any(std::uint32_t from, std::uint32_t to) const
+    {
+        if (from >= to)
+            return false;
+        std::uint32_t word = from >> 6;
+        const std::uint32_t last = (to - 1) >> 6;
+        std::uint64_t bits = m_words[word] & (~std::uint64_t(0) << (from & 63));
+        while (word < last) {
+            if (bits)
+                return true;
+            bits = m_words[++word];
+        }
+        const unsigned top = (to - 1) & 63;
+        if (top < 63)
+            bits &= (std::uint64_t(1) << (top + 1)) - 1;
+        return bits != 0;
+    }
+
+private:
+    std::vector<std::uint64_t> m_words;
+};
+
+// A character's UTF-8 bytes; also for the values beyond Unicode that decodeUtf8 lets
+// through, so that equal folded characters always give equal bytes.
+int encode(char32_t c, unsigned char *out)
+{
+    if (c < 0x80) {
+        out[0] = static_cast<unsigned char>(c);
+        return 1;
+    }
+    if (c < 0x800) {
+        out[0] = static_cast<unsigned char>(0xC0 | (c >> 6));
+        out[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        return 2;
+    }
+    if (c < 0x10000) {
+        out[0] = static_cast<unsigned char>(0xE0 | (c >> 12));
+        out[1] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+        out[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<unsigned char>(0xF0 | ((c >> 18) & 0x07));
+    out[1] = static_cast<unsigned char>(0x80 | ((c >> 12) & 0x3F));
+    out[2] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+    out[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    return 4;
+}
+
+// The bytes the automaton looks for: as the text reads after folding.
+QByteArray searchedBytes(QByteArrayView keyword, CaseFolding folding)
+{
+    QByteArray bytes;
+    switch (folding) {
+    case CaseFolding::None:
+        bytes = keyword.toByteArray();
+        break;
+    case CaseFolding::Ascii:
+        bytes = keyword.toByteArray();
+        for (char &c : bytes)
+            c = asciiLower(c);
+        break;
+    case CaseFolding::Unicode:
+        bytes.reserve(keyword.size());
+        for (qsizetype i = 0; i < keyword.size();) {
+            char32_t c = 0;
+            const int length = decodeUtf8(keyword.data() + i, keyword.size() - i, &c);
+            Q_ASSERT(length > 0); // the keyword is valid UTF-8
+            unsigned char folded[4];
+            bytes.append(reinterpret_cast<const char *>(folded), encode(foldCase(c), folded));
+            i += length > 0 ? length : 1;
+        }
+        break;
+    }
+    return bytes;
+}
+
+// Reads the text byte by byte (case folded by the automaton's classes, if at all). A tag's
+// state is kept as the place where the text last left a tag: an occurrence holds no "<",
+// so it began outside tags when it began at or after that place.
+bool findInBytes(const KeywordAutomaton &automaton, const char *data, std::uint32_t size, Occurrences &found)
+{
+    std::uint32_t state = KeywordAutomaton::start();
+    std::uint32_t outsideFrom = 0;
+    for (std::uint32_t i = 0; i < size; ++i) {
+        const auto b = static_cast<unsigned char>(data[i]);
+        outsideFrom = b == '<' ? kNever : outsideFrom;
+        outsideFrom = b == '>' ? std::min(outsideFrom, i + 1) : outsideFrom;
+        state = automaton.next(state, b);
+        if (state & KeywordAutomaton::kEnds) [[unlikely]] {
+            bool room = true;
+            automaton.forEachEnding(state, [&](int string) {
+                const std::uint32_t start = i + 1 - std::uint32_t(automaton.length(string));
+                if (start >= outsideFrom)
+                    room = room && found.add(string, start, i + 1);
+            });
+            if (!room)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Reads the text character by character, each as the UTF-8 bytes of its folded form: those
+// are what the automaton reads, and a ring of the places where the last characters began
+// takes an occurrence back to the text. A byte that begins no character ends every
+// occurrence in progress, as it ends the comparison of the scans.
+bool findInFoldedText(const KeywordAutomaton &automaton, const char *data, std::uint32_t size, Occurrences &found)
+{
+    std::vector<std::uint32_t> began(std::bit_ceil(size_t(automaton.longest())));
+    const std::uint32_t mask = std::uint32_t(began.size() - 1);
+    std::uint32_t state = KeywordAutomaton::start();
+    std::uint32_t outsideFrom = 0;
+    std::uint32_t read = 0; // folded bytes read so far
+    for (std::uint32_t i = 0; i < size;) {
+        char32_t c = 0;
+        const int length = decodeUtf8(data + i, size - i, &c);
+        if (length == 0) {
+            state = KeywordAutomaton::start();
+            ++i;
+            continue;
+        }
+        if (c == '<')
+            outsideFrom = kNever;
+        else if (c == '>')
+            outsideFrom = std::min(outsideFrom, i + 1);
+        unsigned char folded[4];
+        const int count = encode(foldCase(c), folded);
+        began[read & mask] = i;
+        for (int k = 0; k < count; ++k)
+            state = automaton.next(state, folded[k]);
+        read += std::uint32_t(count);
+        const std::uint32_t end = i + std::uint32_t(length);
+        // Strings are whole characters, so they end only where a character does.
+        if (state & KeywordAutomaton::kEnds) {
+            bool room = true;
+            automaton.forEachEnding(state, [&](int string) {
+                const std::uint32_t start = began[(read - std::uint32_t(automaton.length(string))) & mask];
+                if (start >= outsideFrom)
+                    room = room && found.add(string, start, end);
+            });
+            if (!room)
+                return false;
+        }
+        i = end;
+    }
+    return true;
+}
+
+// Where the scan goes on after a whole word followed by the delimiter at place `at`: it
+// skips `count` bytes of the marked text. Markup is longer than any such skip, so a skip
+// that reaches markup ends inside it and the markup's closing ">" is read next.
+std::uint64_t resumeAfter(const Places &marked, std::uint32_t at, std::uint32_t size, int count)
+{
+    while (true) {
+        if (marked.has(at))
+            return 2 * std::uint64_t(at);
+        if (at >= size)
+            return 2 * std::uint64_t(size) + 2; // the end: nothing is read any more
+        ++at;
+        if (--count == 0)
+            return 2 * std::uint64_t(at);
+    }
+}
+
+struct Candidate
+{
+    std::uint64_t at;     // where the scan reads its delimiter (or its first byte)
+    std::uint64_t resume; // where the scan goes on after it
+    Occurrence match;
+};
+
+// The matches one keyword's scan takes in the text with the markup of `marked`: the
+// occurrences it reaches, the first it reaches taken and the scan going on after it.
+void chooseMatches(const std::vector<Occurrence> &found, const char *data, std::uint32_t size, const Places &marked,
+                   bool wholeWord, bool ignoreCase, std::vector<Occurrence> &chosen, std::vector<Candidate> &candidates)
+{
+    chosen.clear();
+    if (!wholeWord) {
+        std::uint32_t from = 0;
+        for (const Occurrence &o : found) {
+            if (o.start < from || marked.any(o.start + 1, o.end))
+                continue;
+            if (o.start + 1 == size && !marked.has(size))
+                continue; // no match begins on the last byte
+            chosen.push_back(o);
+            from = o.end;
+        }
+        return;
+    }
+
+    candidates.clear();
+    for (const Occurrence &o : found) {
+        const std::uint32_t s = o.start;
+        const std::uint32_t e = o.end;
+        if (marked.any(s + 1, e))
+            continue;
+        const bool markupAfter = marked.has(e);
+        const bool endsWord = markupAfter || (e < size && (data[e] == ' ' || data[e] == '<'));
+        Candidate candidate{0, 0, o};
+        if (marked.has(s)) {
+            if (!endsWord)
+                continue;
+            candidate.at = 2 * std::uint64_t(s);
+            candidate.resume = resumeAfter(marked, e, size, 2);
+        } else if (s >= 1 && (data[s - 1] == ' ' || data[s - 1] == '>')) {
+            if (!endsWord)
+                continue;
+            candidate.at = 2 * std::uint64_t(s - 1) + 1;
+            candidate.resume = resumeAfter(marked, e, size, 2);
+        } else if (s >= std::uint32_t(kNbsp.size()) && nbspAt(data, size, s - kNbsp.size(), ignoreCase)
+                   && !marked.any(s - std::uint32_t(kNbsp.size()) + 1, s)) {
+            if (markupAfter || e >= size || data[e] != ' ')
+                continue;
+            candidate.at = 2 * std::uint64_t(s - kNbsp.size()) + 1;
+            candidate.resume = resumeAfter(marked, e, size, 7);
+        } else {
+            continue;
+        }
+        candidates.push_back(candidate);
+    }
+    // Read in the order of their delimiters, which is that of the words but for "&nbsp;"
+    // forms, six bytes earlier.
+    const auto byPlace = [](const Candidate &a, const Candidate &b) { return a.at < b.at; };
+    if (!std::is_sorted(candidates.begin(), candidates.end(), byPlace))
+        std::sort(candidates.begin(), candidates.end(), byPlace);
+    std::uint64_t from = 0;
+    for (const Candidate &candidate : candidates) {
+        if (candidate.at < from)
+            continue;
+        chosen.push_back(candidate.match);
+        from = candidate.resume;
+    }
+}
+
+QByteArray withMarkup(const QByteArray &text, std::vector<std::uint32_t> &starts, std::vector<std::uint32_t> &ends,
+                      QByteArrayView open, QByteArrayView close)
+{
+    std::sort(starts.begin(), starts.end());
+    std::sort(ends.begin(), ends.end());
+    const qsizetype size = text.size();
+    QByteArray out(size + qsizetype(starts.size()) * open.size() + qsizetype(ends.size()) * close.size(),
+                   Qt::Uninitialized);
+    const char *from = text.constData();
+    char *to = out.data();
+    const auto put = [&to](const char *bytes, qsizetype count) {
+        std::memcpy(to, bytes, size_t(count));
+        to += count;
+    };
+    std::uint32_t copied = 0;
+    size_t s = 0;
+    size_t e = 0;
+    while (s < starts.size() || e < ends.size()) {
+        const std::uint32_t at = std::min(s < starts.size() ? starts[s] : kNever, e < ends.size() ? ends[e] : kNever);
+        put(from + copied, at - copied);
+        copied = at;
+        for (; e < ends.size() && ends[e] == at; ++e)
+            put(close.data(), close.size());
+        for (; s < starts.size() && starts[s] == at; ++s)
+            put(open.data(), open.size());
+    }
+    put(from + copied, size - copied);
+    Q_ASSERT(to == out.constData() + out.size());
+    return out;
+}
+
+} // namespace
+
+bool onePassTakes(QByteArrayView keyword, CaseFolding folding)
+{
+    return folding != CaseFolding::Unicode || keyword.isValidUtf8();
+}
+
+std::optional<QByteArray> markKeywordsInOnePass(const QByteArray &text, const QList<QByteArray> &keywords,
+                                                bool wholeWord, CaseFolding folding, QByteArrayView colour)
+{
+    if (colour.contains('<') || colour.contains('>'))
+        return std::nullopt;
+    if (text.size() >= std::numeric_limits<std::int32_t>::max())
+        return std::nullopt;
+    const auto size = std::uint32_t(text.size());
+    const char *data = text.constData();
+
+    // What each keyword looks for, each string once.
+    QList<QByteArray> strings;
+    std::vector<int> stringOf;
+    QHash<QByteArray, int> known;
+    for (const QByteArray &keyword : keywords) {
+        if (!onePassTakes(keyword, folding))
+            return std::nullopt;
+        if (keyword.isEmpty() || keyword.contains('<')) {
+            stringOf.push_back(-1); // marks nothing
+            continue;
+        }
+        const QByteArray searched = searchedBytes(keyword, folding);
+        const auto found = known.constFind(searched);
+        if (found != known.constEnd()) {
+            stringOf.push_back(*found);
+        } else {
+            known.insert(searched, int(strings.size()));
+            stringOf.push_back(int(strings.size()));
+            strings.append(searched);
+        }
+    }
+    if (strings.isEmpty())
+        return text;
+    KeywordAutomaton automaton;
+    if (!automaton.build(strings, folding == CaseFolding::Ascii, kMaxCells))
+        return std::nullopt;
+    Occurrences found(strings.size(), 2 * qsizetype(size) + 65536);
+    const bool complete = folding == CaseFolding::Unicode ? findInFoldedText(automaton, data, size, found)
+                                                          : findInBytes(automaton, data, size, found);
+    if (!complete)
+        return std::nullopt;
+
+    // Keyword by keyword, as the scans go, against the markup of those before.
+    Places marked(qsizetype(size) + 1);
+    std::vector<std::uint32_t> starts;
+    std::vector<std::uint32_t> ends;
+    std::vector<Occurrence> chosen;
+    std::vector<Candidate> candidates;
+    for (const int string : stringOf) {
+        if (string < 0)
+            continue;
+        chooseMatches(found.of(string), data, size, marked, wholeWord, folding != CaseFolding::None, chosen,
+                      candidates);
+        for (const Occurrence &o : chosen) {
+            marked.add(o.start);
+            marked.add(o.end);
+            starts.push_back(o.start);
+            ends.push_back(o.end);
+        }
+    }
+    if (starts.empty())
+        return text;
+    return withMarkup(text, starts, ends, keywordStart(colour), kKeywordEnd);
+}
+
+} // namespace pw::server
