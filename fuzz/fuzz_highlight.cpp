@@ -2,7 +2,9 @@
 // with the inserted frame and keyword markup taken out, is the new page's joined text with
 // its end marker; frames open and close in turn; and the appending scans give the bytes of
 // the plain in-place ones. Keywords never match a character of a tag, so the page grows by
-// at most one pair of keyword markup per occurrence of a keyword in the framed page.
+// at most one pair of keyword markup per occurrence of a keyword in the framed page. The
+// pass that marks all keywords at once gives the bytes of the scans one keyword at a time,
+// and takes every input it is meant for.
 //
 // Input: one byte of options (bit 0 whole word, bit 1 match case), then the old page, the
 // new page and the keyword text, separated by NUL bytes (fetched pages hold none).
@@ -14,8 +16,11 @@
 #include "server/engine/highlight/highlightjoin.h"
 #include "server/engine/highlight/highlightkeywords.h"
 #include "server/engine/highlight/highlightmarkup.h"
+#include "server/engine/highlight/highlightonepass.h"
 #include "store/textlines.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 using namespace pw::server;
@@ -122,6 +127,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(marked.size() <= bound);
     }
     FUZZ_CHECK(markKeywords(framed, keywords, wholeWord, matchCase, kKeyColour) == marked);
+
+    // The one pass on its own, where it takes every keyword: it gives up only on a table or
+    // a number of occurrences out of proportion, which inputs this small never reach.
+    const QList<QByteArray> distinct = distinctKeywords(keywords, folding);
+    if (std::all_of(distinct.begin(), distinct.end(),
+                    [folding](const QByteArray &keyword) { return onePassTakes(keyword, folding); })) {
+        const std::optional<QByteArray> together =
+            markKeywordsInOnePass(framed, distinct, wholeWord, folding, kKeyColour);
+        if (framed.size() * distinct.size() < 65536 && keywordText.size() < 8192)
+            FUZZ_CHECK(together.has_value());
+        if (together)
+            FUZZ_CHECK(*together == marked);
+    }
 
     // The property itself: taking out every inserted byte leaves the joined new page.
     QByteArray unmarked;
