@@ -27,7 +27,7 @@ bool KeywordAutomaton::build(const QList<QByteArray> &strings, bool ignoreAsciiC
             classes[b] = classes[b + ('a' - 'A')];
     }
     const qsizetype states = totalBytes + 1;
-    if (states * qsizetype(count) > maxCells || states >= qsizetype(kEnds / count))
+    if (states * qsizetype(count) > maxCells || states * qsizetype(count) >= qsizetype(0x80000000u))
         return false;
 
     constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -83,14 +83,31 @@ bool KeywordAutomaton::build(const QList<QByteArray> &strings, bool ignoreAsciiC
         }
     }
 
-    // State numbers become table offsets, marked where a string ends.
-    for (std::uint32_t &slot : table)
-        slot = slot * count | (own[slot] >= 0 || shorter[slot] >= 0 ? kEnds : 0);
+    // Renumbered, the states where no string ends first (the root stays 0), then laid out
+    // with their numbers as table offsets.
+    std::vector<std::uint32_t> number(nodes);
+    std::uint32_t next = 0;
+    for (const bool ending : {false, true}) {
+        if (ending)
+            m_endingFrom = next * count;
+        for (size_t node = 0; node < nodes; ++node) {
+            if ((own[node] >= 0 || shorter[node] >= 0) == ending)
+                number[node] = next++;
+        }
+    }
+    Q_ASSERT(number[0] == 0 && own[0] < 0 && shorter[0] < 0);
+    m_table.assign(table.size(), 0);
+    m_own.assign(nodes, -1);
+    m_shorter.assign(nodes, -1);
+    for (size_t node = 0; node < nodes; ++node) {
+        const std::uint32_t to = number[node];
+        for (std::uint32_t c = 0; c < count; ++c)
+            m_table[to * count + c] = number[table[node * count + c]] * count;
+        m_own[to] = own[node];
+        m_shorter[to] = shorter[node] >= 0 ? std::int32_t(number[size_t(shorter[node])]) : -1;
+    }
     std::copy(std::begin(classes), std::end(classes), std::begin(m_class));
     m_classes = count;
-    m_table = std::move(table);
-    m_own = std::move(own);
-    m_shorter = std::move(shorter);
     return true;
 }
 

@@ -154,26 +154,75 @@ QByteArray searchedBytes(QByteArrayView keyword, CaseFolding folding)
     return bytes;
 }
 
-// Reads the text byte by byte (case folded by the automaton's classes, if at all). A tag's
-// state is kept as the place where the text last left a tag: an occurrence holds no "<",
-// so it began outside tags when it began at or after that place.
-bool findInBytes(const KeywordAutomaton &automaton, const char *data, std::uint32_t size, Occurrences &found)
+// Keeps the occurrences that end where the automaton reached `state`: those that begin at
+// or after `outsideFrom`, the place where the text last left a tag (an occurrence holds no
+// "<", so it began outside tags). `startOf` gives where one of a length begins. Kept out
+// of the scanning loops, which then hold their state in registers.
+template <typename StartOf>
+[[gnu::noinline]] bool keepEndings(const KeywordAutomaton &automaton, std::uint32_t state, std::uint32_t end,
+                                   std::uint32_t outsideFrom, StartOf startOf, Occurrences &found)
 {
+    bool room = true;
+    automaton.forEachEnding(state, [&](int string) {
+        const std::uint32_t start = startOf(std::uint32_t(automaton.length(string)));
+        if (start >= outsideFrom)
+            room = room && found.add(string, start, end);
+    });
+    return room;
+}
+
+// Where a scan over the text stands: the next byte, the bytes the automaton has read, its
+// state, and where the text last left a tag.
+struct Reading
+{
+    std::uint32_t at = 0;
+    std::uint32_t read = 0;
     std::uint32_t state = KeywordAutomaton::start();
     std::uint32_t outsideFrom = 0;
-    for (std::uint32_t i = 0; i < size; ++i) {
+};
+
+// Reads bytes as they are until the automaton reaches a state where strings end, or the
+// end of the text; with `characters`, also stops before a byte beyond ASCII, and notes
+// where each byte read began in the ring of `began`. The loop is a function of its own, so
+// that it keeps everything in registers.
+template <bool characters>
+[[gnu::noinline]] Reading readBytes(Reading r, const char *data, std::uint32_t size, const std::uint32_t *table,
+                                    const std::uint8_t *classes, std::uint32_t endingFrom, std::uint32_t *began,
+                                    std::uint32_t mask)
+{
+    std::uint32_t i = r.at;
+    std::uint32_t read = r.read;
+    std::uint32_t state = r.state;
+    std::uint32_t outsideFrom = r.outsideFrom;
+    while (i < size) {
         const auto b = static_cast<unsigned char>(data[i]);
+        if constexpr (characters) {
+            if (b >= 0x80)
+                break;
+            began[read & mask] = i;
+            ++read;
+        }
         outsideFrom = b == '<' ? kNever : outsideFrom;
         outsideFrom = b == '>' ? std::min(outsideFrom, i + 1) : outsideFrom;
-        state = automaton.next(state, b);
-        if (state & KeywordAutomaton::kEnds) [[unlikely]] {
-            bool room = true;
-            automaton.forEachEnding(state, [&](int string) {
-                const std::uint32_t start = i + 1 - std::uint32_t(automaton.length(string));
-                if (start >= outsideFrom)
-                    room = room && found.add(string, start, i + 1);
-            });
-            if (!room)
+        state = KeywordAutomaton::step(table, classes, state, b);
+        ++i;
+        if (state >= endingFrom)
+            break;
+    }
+    return {i, read, state, outsideFrom};
+}
+
+// Reads the text byte by byte (case folded by the automaton's classes, if at all).
+bool findInBytes(const KeywordAutomaton &automaton, const char *data, std::uint32_t size, Occurrences &found)
+{
+    Reading r;
+    while (r.at < size) {
+        r = readBytes<false>(r, data, size, automaton.table(), automaton.classes(), automaton.endingFrom(), nullptr, 0);
+        if (automaton.ends(r.state)) {
+            const std::uint32_t end = r.at;
+            if (!keepEndings(
+                    automaton, r.state, end, r.outsideFrom, [end](std::uint32_t length) { return end - length; },
+                    found))
                 return false;
         }
     }
@@ -181,47 +230,49 @@ bool findInBytes(const KeywordAutomaton &automaton, const char *data, std::uint3
 }
 
 // Reads the text character by character, each as the UTF-8 bytes of its folded form: those
-// are what the automaton reads, and a ring of the places where the last characters began
-// takes an occurrence back to the text. A byte that begins no character ends every
-// occurrence in progress, as it ends the comparison of the scans.
+// are what the automaton reads (ASCII letters are folded by its classes), and a ring of the
+// places where the last characters began takes an occurrence back to the text. A byte that
+// begins no character ends every occurrence in progress, as it ends the comparison of the
+// scans. Strings are whole characters, so they end only where a character does.
 bool findInFoldedText(const KeywordAutomaton &automaton, const char *data, std::uint32_t size, Occurrences &found)
 {
-    std::vector<std::uint32_t> began(std::bit_ceil(size_t(automaton.longest())));
-    const std::uint32_t mask = std::uint32_t(began.size() - 1);
-    std::uint32_t state = KeywordAutomaton::start();
-    std::uint32_t outsideFrom = 0;
-    std::uint32_t read = 0; // folded bytes read so far
-    for (std::uint32_t i = 0; i < size;) {
-        char32_t c = 0;
-        const int length = decodeUtf8(data + i, size - i, &c);
-        if (length == 0) {
-            state = KeywordAutomaton::start();
-            ++i;
+    std::vector<std::uint32_t> ring(std::bit_ceil(size_t(automaton.longest())));
+    std::uint32_t *const began = ring.data();
+    const std::uint32_t mask = std::uint32_t(ring.size() - 1);
+    const auto keep = [&](const Reading &r) {
+        const std::uint32_t read = r.read;
+        return keepEndings(
+            automaton, r.state, r.at, r.outsideFrom,
+            [began, mask, read](std::uint32_t length) { return began[(read - length) & mask]; }, found);
+    };
+    Reading r;
+    while (r.at < size) {
+        const std::uint32_t from = r.at;
+        r = readBytes<true>(r, data, size, automaton.table(), automaton.classes(), automaton.endingFrom(), began, mask);
+        if (r.at > from && automaton.ends(r.state)) {
+            if (!keep(r))
+                return false;
             continue;
         }
-        if (c == '<')
-            outsideFrom = kNever;
-        else if (c == '>')
-            outsideFrom = std::min(outsideFrom, i + 1);
+        if (r.at >= size)
+            break;
+        // A character beyond ASCII.
+        char32_t c = 0;
+        const int length = decodeUtf8(data + r.at, size - r.at, &c);
+        if (length == 0) {
+            r.state = KeywordAutomaton::start();
+            ++r.at;
+            continue;
+        }
         unsigned char folded[4];
         const int count = encode(foldCase(c), folded);
-        began[read & mask] = i;
+        began[r.read & mask] = r.at;
         for (int k = 0; k < count; ++k)
-            state = automaton.next(state, folded[k]);
-        read += std::uint32_t(count);
-        const std::uint32_t end = i + std::uint32_t(length);
-        // Strings are whole characters, so they end only where a character does.
-        if (state & KeywordAutomaton::kEnds) {
-            bool room = true;
-            automaton.forEachEnding(state, [&](int string) {
-                const std::uint32_t start = began[(read - std::uint32_t(automaton.length(string))) & mask];
-                if (start >= outsideFrom)
-                    room = room && found.add(string, start, end);
-            });
-            if (!room)
-                return false;
-        }
-        i = end;
+            r.state = automaton.next(r.state, folded[k]);
+        r.read += std::uint32_t(count);
+        r.at += std::uint32_t(length);
+        if (automaton.ends(r.state) && !keep(r))
+            return false;
     }
     return true;
 }
@@ -384,7 +435,7 @@ std::optional<QByteArray> markKeywordsInOnePass(const QByteArray &text, const QL
     if (strings.isEmpty())
         return text;
     KeywordAutomaton automaton;
-    if (!automaton.build(strings, folding == CaseFolding::Ascii, kMaxCells))
+    if (!automaton.build(strings, folding != CaseFolding::None, kMaxCells))
         return std::nullopt;
     Occurrences found(strings.size(), 2 * qsizetype(size) + 65536);
     const bool complete = folding == CaseFolding::Unicode ? findInFoldedText(automaton, data, size, found)
