@@ -226,6 +226,37 @@ private Q_SLOTS:
         QCOMPARE(isBlockTag(tag), block);
     }
 
+    // The tag list tried name by name gives the same answer for every tag built from its
+    // names, their beginnings and what can follow them.
+    void blockTagsMatchTheList()
+    {
+        const QList<QByteArray> names = {
+            "br",   "p",     "li",  "/th", "/ul",  "/ol",   "/dl",        "/p",          "table",  "/table",
+            "td",   "/td",   "tr",  "/tr", "form", "/form", "blockquote", "/blockquote", "div",    "/div",
+            "body", "/body", "!--", "h",   "/h",   "th",    "ul",         "ol",          "dl",     "br clear",
+            "pre",  "/pre",  "a",   "/a",  "b",    "!",     "/",          "/eof",        "p align"};
+        const QList<QByteArray> tails = {"", " ", "x", "1", " align", "p align", "=x p align=y", "/", "-", "P"};
+        QList<QByteArray> tags{QByteArray()};
+        for (const QByteArray &name : names) {
+            for (qsizetype cut = 0; cut <= name.size(); ++cut) {
+                for (const QByteArray &tail : tails) {
+                    tags.append(name.first(cut) + tail);
+                    tags.append(tail + name.first(cut));
+                    tags.append((name.first(cut) + tail).toUpper());
+                }
+            }
+        }
+        QRandomGenerator random(20240602);
+        for (int i = 0; i < 20000; ++i) {
+            QByteArray tag;
+            for (int n = int(random.bounded(10)); n > 0; --n)
+                tag += "/!-bdefhiloprtuy lcqa"[random.bounded(21)];
+            tags.append(tag);
+        }
+        for (const QByteArray &tag : std::as_const(tags))
+            QVERIFY2(isBlockTag(tag) == reference::isBlockTag(tag), tag.constData());
+    }
+
     void splitBlocks_data()
     {
         QTest::addColumn<QByteArray>("text");
