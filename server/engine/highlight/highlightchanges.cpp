@@ -1,12 +1,13 @@
 #include "highlightchanges.h"
 
-#include "server/engine/judge/comparisontext.h"
 #include "highlightscan.h"
 #include "highlighttags.h"
+#include "server/engine/judge/comparisontext.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 namespace pw::server {
 
@@ -81,29 +82,63 @@ QByteArray removedMarkup(const QStringList &texts)
 
 TextChanges markTextChanges(QByteArrayView oldText, QByteArrayView newText, const IgnoreRules &rules)
 {
-    auto judged = [&rules](QByteArrayView raw) { return comparisonText(raw, rules); };
     const QList<QByteArrayView> oldRaw = rawBlocks(oldText);
     const QList<QByteArrayView> newRaw = rawBlocks(newText);
-    QStringList oldJudged;
-    oldJudged.reserve(oldRaw.size());
-    QHash<QString, QList<qsizetype>> oldPlaces;
-    for (qsizetype i = 0; i < oldRaw.size(); ++i) {
-        oldJudged.append(judged(oldRaw[i]));
-        if (!oldJudged.back().isEmpty())
-            oldPlaces[oldJudged.back()].append(i);
+    const auto judge = [&rules](const QList<QByteArrayView> &raw) {
+        QStringList judged;
+        judged.reserve(raw.size());
+        for (const QByteArrayView block : raw)
+            judged.append(comparisonText(block, rules));
+        return judged;
+    };
+    const QStringList oldJudged = judge(oldRaw);
+    const QStringList newJudged = judge(newRaw);
+
+    // Every text that is not empty gets a number, in one lookup per block: per number, how
+    // often the old page has it, where (in order), and whether the new page has it.
+    QHash<QStringView, qsizetype> numbers; // the number plus one
+    numbers.reserve(oldJudged.size() + newJudged.size());
+    const auto numberOf = [&numbers](const QString &text) {
+        if (text.isEmpty())
+            return qsizetype(-1);
+        qsizetype &slot = numbers[QStringView(text)];
+        if (slot == 0)
+            slot = numbers.size();
+        return slot - 1;
+    };
+    std::vector<qsizetype> oldNumber(size_t(oldJudged.size()));
+    for (qsizetype i = 0; i < oldJudged.size(); ++i)
+        oldNumber[size_t(i)] = numberOf(oldJudged[i]);
+    std::vector<qsizetype> newNumber(size_t(newJudged.size()));
+    for (qsizetype j = 0; j < newJudged.size(); ++j)
+        newNumber[size_t(j)] = numberOf(newJudged[j]);
+    const size_t texts = size_t(numbers.size());
+    std::vector<qsizetype> placesFrom(texts + 1, 0); // the old places of number n: [placesFrom[n], placesFrom[n + 1])
+    std::vector<bool> inNew(texts, false);
+    for (const qsizetype n : oldNumber) {
+        if (n >= 0)
+            ++placesFrom[size_t(n) + 1];
     }
-    QStringList newJudged;
-    newJudged.reserve(newRaw.size());
-    QSet<QString> newTexts;
-    for (const QByteArrayView raw : newRaw) {
-        newJudged.append(judged(raw));
-        newTexts.insert(newJudged.back());
+    for (size_t n = 0; n < texts; ++n)
+        placesFrom[n + 1] += placesFrom[n];
+    std::vector<qsizetype> places(static_cast<size_t>(placesFrom[texts]));
+    {
+        std::vector<qsizetype> next(placesFrom.begin(), placesFrom.end() - 1);
+        for (qsizetype i = 0; i < qsizetype(oldNumber.size()); ++i) {
+            if (oldNumber[size_t(i)] >= 0)
+                places[size_t(next[size_t(oldNumber[size_t(i)])]++)] = i;
+        }
     }
+    for (const qsizetype n : newNumber) {
+        if (n >= 0)
+            inNew[size_t(n)] = true;
+    }
+    const auto inOld = [&](qsizetype n) { return placesFrom[size_t(n) + 1] > placesFrom[size_t(n)]; };
 
     TextChanges result;
     result.flags.reserve(newRaw.size() + 3);
-    for (const QString &text : std::as_const(newJudged))
-        result.flags.append(text.isEmpty() || oldPlaces.contains(text) ? '0' : '1');
+    for (const qsizetype n : newNumber)
+        result.flags.append(n < 0 || inOld(n) ? '0' : '1');
     result.flags.append("000");
 
     // Walk both pages in order: each new block found further on in the old page closes a
@@ -113,7 +148,8 @@ TextChanges markTextChanges(QByteArrayView oldText, QByteArrayView newText, cons
     auto closeGap = [&](qsizetype oldUntil, qsizetype at) {
         QStringList gone;
         for (qsizetype i = oldNext; i < oldUntil; ++i) {
-            if (!oldJudged[i].isEmpty() && !newTexts.contains(oldJudged[i]))
+            const qsizetype n = oldNumber[size_t(i)];
+            if (n >= 0 && !inNew[size_t(n)])
                 gone.append(visibleText(oldRaw[i]));
         }
         gone.removeAll(QString());
@@ -124,16 +160,18 @@ TextChanges markTextChanges(QByteArrayView oldText, QByteArrayView newText, cons
         firstChanged = -1;
     };
     for (qsizetype j = 0; j < newJudged.size(); ++j) {
-        if (newJudged[j].isEmpty())
+        const qsizetype n = newNumber[size_t(j)];
+        if (n < 0)
             continue;
         if (result.flags[j] == '1') {
             if (firstChanged < 0)
                 firstChanged = j;
             continue;
         }
-        const QList<qsizetype> &places = oldPlaces[newJudged[j]];
-        const auto later = std::lower_bound(places.begin(), places.end(), oldNext);
-        if (later == places.end())
+        const auto first = places.begin() + placesFrom[size_t(n)];
+        const auto last = places.begin() + placesFrom[size_t(n) + 1];
+        const auto later = std::lower_bound(first, last, oldNext);
+        if (later == last)
             continue; // moved back: not a place to close a gap at
         closeGap(*later, j);
         oldNext = *later + 1;
@@ -142,14 +180,41 @@ TextChanges markTextChanges(QByteArrayView oldText, QByteArrayView newText, cons
     return result;
 }
 
-QList<QByteArray> splitBlocks(QByteArrayView text, bool emptyBlocks)
+namespace {
+
+// Calls `f(block, nothing)` for each block of a text as splitBlocks counts them: `block` is
+// the text of a block as splitBlocks gives it (trimmed, but for the text after the last
+// block tag), and `nothing` is set for a block tag with nothing before it. A block that is
+// one run of the text is a view of it; one split by tags or comments is joined in a buffer
+// that the next block reuses.
+template <typename F> void forEachBlock(QByteArrayView text, F f)
 {
-    QList<QByteArray> blocks;
     const ByteFinder angles = angleBrackets();
     const char *data = text.data();
     const qsizetype size = text.size();
     TagReader tags;
-    QByteArray block;
+    QByteArray joined;
+    qsizetype runFrom = -1; // the block's one run so far
+    qsizetype runTo = -1;
+    bool split = false; // the block is in `joined`
+    const auto add = [&](qsizetype from, qsizetype to) {
+        if (!split && runFrom < 0) {
+            runFrom = from;
+            runTo = to;
+            return;
+        }
+        if (!split) {
+            joined.resize(0);
+            joined.append(text.sliced(runFrom, runTo - runFrom));
+            split = true;
+        }
+        joined.append(text.sliced(from, to - from));
+    };
+    const auto block = [&]() -> QByteArrayView {
+        if (split)
+            return joined;
+        return runFrom < 0 ? QByteArrayView() : text.sliced(runFrom, runTo - runFrom);
+    };
     qsizetype i = 0;
     while (i < size) {
         const qsizetype hit = angles.find(data, i, size);
@@ -158,7 +223,7 @@ QList<QByteArray> splitBlocks(QByteArrayView text, bool emptyBlocks)
             if (tags.inTag())
                 tags.addToTag(text.sliced(i, runEnd - i));
             else if (!tags.inComment())
-                block.append(text.sliced(i, runEnd - i));
+                add(i, runEnd);
         }
         if (hit < 0)
             break;
@@ -167,17 +232,32 @@ QList<QByteArray> splitBlocks(QByteArrayView text, bool emptyBlocks)
         } else {
             tags.close();
             if (tags.classify(data, hit) == TagReader::Kind::Block) {
-                if (!block.isEmpty())
-                    blocks.append(QByteArrayView(block).trimmed().toByteArray());
-                else if (emptyBlocks)
-                    blocks.append(kNothing);
-                block.resize(0);
+                const QByteArrayView current = block();
+                if (!current.isEmpty())
+                    f(current.trimmed(), false);
+                else
+                    f(QByteArrayView(), true);
+                runFrom = -1;
+                split = false;
             }
         }
         i = hit + 1;
     }
-    if (!block.isEmpty())
-        blocks.append(block);
+    if (const QByteArrayView rest = block(); !rest.isEmpty())
+        f(rest, false);
+}
+
+} // namespace
+
+QList<QByteArray> splitBlocks(QByteArrayView text, bool emptyBlocks)
+{
+    QList<QByteArray> blocks;
+    forEachBlock(text, [&](QByteArrayView block, bool nothing) {
+        if (!nothing)
+            blocks.append(block.toByteArray());
+        else if (emptyBlocks)
+            blocks.append(kNothing);
+    });
     return blocks;
 }
 
@@ -191,6 +271,41 @@ QByteArray markChanges(const QList<QByteArray> &oldBlocks, const QList<QByteArra
     flags.reserve(newBlocks.size() + 3);
     for (const QByteArray &block : newBlocks)
         flags.append(block == kNothing || isBlank(block) || known.contains(block) ? '0' : '1');
+    flags.append("000");
+    return flags;
+}
+
+QByteArray changeFlags(QByteArrayView oldText, QByteArrayView newText)
+{
+    // The old blocks as views: of the old text, or of a copy made here of those split by
+    // tags. The copies fit in the old text's size, so the buffer never moves.
+    QByteArray copies;
+    copies.reserve(oldText.size());
+    std::vector<QByteArray> spilled; // should the copies not fit after all
+    QSet<QByteArrayView> known;
+    known.reserve(oldText.size() / 64);
+    forEachBlock(oldText, [&](QByteArrayView block, bool nothing) {
+        if (nothing)
+            return;
+        const bool inText =
+            block.isEmpty()
+            || (block.data() >= oldText.data() && block.data() + block.size() <= oldText.data() + oldText.size());
+        if (inText) {
+            known.insert(block);
+        } else if (copies.size() + block.size() <= copies.capacity()) {
+            const qsizetype at = copies.size();
+            copies.append(block);
+            known.insert(QByteArrayView(copies).sliced(at, block.size()));
+        } else {
+            spilled.push_back(block.toByteArray());
+            known.insert(spilled.back());
+        }
+    });
+    QByteArray flags;
+    flags.reserve(newText.size() / 64 + 3);
+    forEachBlock(newText, [&](QByteArrayView block, bool nothing) {
+        flags.append(nothing || block == kNothing || isBlank(block) || known.contains(block) ? '0' : '1');
+    });
     flags.append("000");
     return flags;
 }

@@ -1,9 +1,9 @@
 #include "highlightpage.h"
 
-#include "server/engine/judge/comparisontext.h"
 #include "highlightchanges.h"
 #include "highlightjoin.h"
 #include "highlightkeywords.h"
+#include "server/engine/judge/comparisontext.h"
 
 #include "store/fileio.h"
 
@@ -95,13 +95,10 @@ PassEnd changePass(const HighlightJob &job)
         flags = std::move(changes.flags);
         removed = std::move(changes.removed);
     } else {
-        const QList<QByteArray> oldBlocks = splitBlocks(std::exchange(oldText, {}), false);
-        if (!pass.step(" 30%"_L1))
+        // Both texts' blocks are compared in one go; the steps are shown all the same.
+        if (!pass.step(" 30%"_L1) || !pass.step(" 35%"_L1))
             return PassEnd::Stopped;
-        const QList<QByteArray> newBlocks = splitBlocks(*newText, true);
-        if (!pass.step(" 35%"_L1))
-            return PassEnd::Stopped;
-        flags = markChanges(oldBlocks, newBlocks);
+        flags = changeFlags(std::exchange(oldText, {}), *newText);
     }
     if (!pass.step(" 55%"_L1))
         return PassEnd::Stopped;
