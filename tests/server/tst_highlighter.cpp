@@ -194,6 +194,26 @@ private Q_SLOTS:
         QCOMPARE(pw::server::joinLines(lines), joined);
     }
 
+    // A file's bytes joined as their lines would be, whatever ends the lines.
+    void joinText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("CR LF") << QByteArray("<p>a\r\n\r\nb\r\n");
+        QTest::newRow("every line end") << QByteArray("a\rb\nc\r\nd\r\re\n\rf");
+        QTest::newRow("no end after the last line") << QByteArray("one\r\ntwo");
+        QTest::newRow("only line ends") << QByteArray("\r\n\n\r\r");
+        QTest::newRow("<pre> across lines, any case")
+            << QByteArray("<p>x\r\n<PrE>\r\none\r\ntwo</pre>\r\nafter <pre>a</PRE>\r\nb<pre\r\n<pre");
+        QTest::newRow("<pre> at a line's end") << QByteArray("a <pre>\nb </pre>\nc");
+    }
+    void joinText()
+    {
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(joinTextLines(bytes), pw::server::joinLines(pw::splitLines(bytes)));
+        QCOMPARE(joinPageText(bytes), joinPageLines(pw::splitLines(bytes)));
+    }
+
     void pageLinesGetTheEndMarker()
     {
         QCOMPARE(joinPageLines({"<p>a"}), QByteArray(" <p>a </eof></eof> "));
