@@ -4,13 +4,16 @@
 // the plain in-place ones. Keywords never match a character of a tag, so the page grows by
 // at most one pair of keyword markup per occurrence of a keyword in the framed page. The
 // pass that marks all keywords at once gives the bytes of the scans one keyword at a time,
-// and takes every input it is meant for.
+// and takes every input it is meant for. Judged by text, the flags and removed texts are
+// those of the plain form.
 //
-// Input: one byte of options (bit 0 whole word, bit 1 match case), then the old page, the
-// new page and the keyword text, separated by NUL bytes (fetched pages hold none).
+// Input: one byte of options (bit 0 whole word, bit 1 match case, bit 2 a time of day
+// ignored when judging by text), then the old page, the new page and the keyword text,
+// separated by NUL bytes (fetched pages hold none).
 #include "fuzzcheck.h"
 
 #include "server/highlightreference.h"
+#include "server/textchangesreference.h"
 
 #include "server/engine/highlight/highlightchanges.h"
 #include "server/engine/highlight/highlightjoin.h"
@@ -91,11 +94,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The change pass, as the page files come back from readLines.
     const QByteArray oldText = joinLines(pw::splitLines(oldPage));
     const QByteArray newText = joinPageLines(pw::splitLines(newPage));
+    FUZZ_CHECK(joinTextLines(oldPage) == oldText && joinPageText(newPage) == newText);
     FUZZ_CHECK(newText.endsWith(kEndMarker));
     const QList<QByteArray> newBlocks = splitBlocks(newText, true);
     const QByteArray flags = markChanges(splitBlocks(oldText, false), newBlocks);
     FUZZ_CHECK(flags.size() == newBlocks.size() + 3 && flags.endsWith("000"));
     FUZZ_CHECK(flags.count('0') + flags.count('1') == flags.size());
+    FUZZ_CHECK(changeFlags(oldText, newText) == flags);
+
+    // Judged by text: the flags and removed texts of the plain form, with an ignored pattern
+    // or without.
+    static const IgnoreRules timeOfDay = IgnoreRules::from({QStringLiteral("\\d\\d?:\\d\\d")});
+    const IgnoreRules &rules = (data[0] & 4) ? timeOfDay : IgnoreRules{};
+    const TextChanges textChanges = markTextChanges(oldText, newText, rules);
+    // One flag per block as the classic flags have them, and one more when all that follows
+    // the last block tag is tags and comments: no text, but bytes all the same.
+    FUZZ_CHECK(textChanges.flags.size() == flags.size() || textChanges.flags.size() == flags.size() + 1);
+    if (newText.size() <= kReferenceLimit && oldText.size() <= kReferenceLimit) {
+        const TextChanges expected = reference::markTextChanges(oldText, newText, rules);
+        FUZZ_CHECK(textChanges.flags == expected.flags && textChanges.removed == expected.removed);
+    }
 
     MarkupSpans frameSpans;
     const QByteArray framed = wrapChanges(newText, flags, kColour, &frameSpans);
