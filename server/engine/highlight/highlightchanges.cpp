@@ -15,14 +15,6 @@ namespace {
 
 const QByteArray kNothing = QByteArrayLiteral("*nada*");
 
-ByteFinder angleBrackets()
-{
-    ByteSet set;
-    set.add('<');
-    set.add('>');
-    return ByteFinder(set);
-}
-
 // Nothing a reader could see: the spaces that joining puts after the last block tag (the
 // end marker's tags are no text), or the white space between two block tags. Framed, it
 // would show as an empty box.
@@ -36,14 +28,14 @@ bool isBlank(QByteArrayView block)
 QList<QByteArrayView> rawBlocks(QByteArrayView text)
 {
     QList<QByteArrayView> blocks;
-    const ByteFinder angles = angleBrackets();
     const char *data = text.data();
     const qsizetype size = text.size();
+    BracketScanner brackets(data, size);
     TagReader tags;
     qsizetype blockStart = 0;
     qsizetype i = 0;
     while (i < size) {
-        const qsizetype hit = angles.find(data, i, size);
+        const qsizetype hit = brackets.next();
         if (hit < 0)
             break;
         if (tags.inTag() && hit > i)
@@ -84,44 +76,50 @@ TextChanges markTextChanges(QByteArrayView oldText, QByteArrayView newText, cons
 {
     const QList<QByteArrayView> oldRaw = rawBlocks(oldText);
     const QList<QByteArrayView> newRaw = rawBlocks(newText);
-    const auto judge = [&rules](const QList<QByteArrayView> &raw) {
-        QStringList judged;
-        judged.reserve(raw.size());
-        for (const QByteArrayView block : raw)
-            judged.append(comparisonText(block, rules));
-        return judged;
+    // Every text that is not empty gets a number: per number, how often the old page has it,
+    // where (in order), and whether the new page has it. A block's text depends on its
+    // bytes alone, and most blocks of the new page are bytes the old page has too (or that
+    // repeat on one page): each is judged and numbered once.
+    QStringList texts;
+    QHash<QStringView, qsizetype> numbers; // of the texts, which stay in `texts`
+    QHash<QByteArrayView, qsizetype> numberOfBytes;
+    numbers.reserve(oldRaw.size());
+    numberOfBytes.reserve(oldRaw.size());
+    const auto numberAll = [&](const QList<QByteArrayView> &raw) {
+        std::vector<qsizetype> numbered(size_t(raw.size()));
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            auto known = numberOfBytes.constFind(raw[i]);
+            if (known == numberOfBytes.constEnd()) {
+                QString text = comparisonText(raw[i], rules);
+                qsizetype number = -1;
+                if (!text.isEmpty()) {
+                    const auto seen = numbers.constFind(QStringView(text));
+                    if (seen != numbers.constEnd()) {
+                        number = *seen;
+                    } else {
+                        number = texts.size();
+                        texts.append(std::move(text));
+                        numbers.insert(QStringView(texts.back()), number);
+                    }
+                }
+                known = numberOfBytes.insert(raw[i], number);
+            }
+            numbered[size_t(i)] = *known;
+        }
+        return numbered;
     };
-    const QStringList oldJudged = judge(oldRaw);
-    const QStringList newJudged = judge(newRaw);
-
-    // Every text that is not empty gets a number, in one lookup per block: per number, how
-    // often the old page has it, where (in order), and whether the new page has it.
-    QHash<QStringView, qsizetype> numbers; // the number plus one
-    numbers.reserve(oldJudged.size() + newJudged.size());
-    const auto numberOf = [&numbers](const QString &text) {
-        if (text.isEmpty())
-            return qsizetype(-1);
-        qsizetype &slot = numbers[QStringView(text)];
-        if (slot == 0)
-            slot = numbers.size();
-        return slot - 1;
-    };
-    std::vector<qsizetype> oldNumber(size_t(oldJudged.size()));
-    for (qsizetype i = 0; i < oldJudged.size(); ++i)
-        oldNumber[size_t(i)] = numberOf(oldJudged[i]);
-    std::vector<qsizetype> newNumber(size_t(newJudged.size()));
-    for (qsizetype j = 0; j < newJudged.size(); ++j)
-        newNumber[size_t(j)] = numberOf(newJudged[j]);
-    const size_t texts = size_t(numbers.size());
-    std::vector<qsizetype> placesFrom(texts + 1, 0); // the old places of number n: [placesFrom[n], placesFrom[n + 1])
-    std::vector<bool> inNew(texts, false);
+    const std::vector<qsizetype> oldNumber = numberAll(oldRaw);
+    const std::vector<qsizetype> newNumber = numberAll(newRaw);
+    const size_t count = size_t(texts.size());
+    std::vector<qsizetype> placesFrom(count + 1, 0); // the old places of number n: [placesFrom[n], placesFrom[n + 1])
+    std::vector<bool> inNew(count, false);
     for (const qsizetype n : oldNumber) {
         if (n >= 0)
             ++placesFrom[size_t(n) + 1];
     }
-    for (size_t n = 0; n < texts; ++n)
+    for (size_t n = 0; n < count; ++n)
         placesFrom[n + 1] += placesFrom[n];
-    std::vector<qsizetype> places(static_cast<size_t>(placesFrom[texts]));
+    std::vector<qsizetype> places(static_cast<size_t>(placesFrom[count]));
     {
         std::vector<qsizetype> next(placesFrom.begin(), placesFrom.end() - 1);
         for (qsizetype i = 0; i < qsizetype(oldNumber.size()); ++i) {
@@ -159,7 +157,7 @@ TextChanges markTextChanges(QByteArrayView oldText, QByteArrayView newText, cons
             result.removed[place] += removedMarkup(gone);
         firstChanged = -1;
     };
-    for (qsizetype j = 0; j < newJudged.size(); ++j) {
+    for (qsizetype j = 0; j < qsizetype(newNumber.size()); ++j) {
         const qsizetype n = newNumber[size_t(j)];
         if (n < 0)
             continue;
@@ -189,9 +187,9 @@ namespace {
 // that the next block reuses.
 template <typename F> void forEachBlock(QByteArrayView text, F f)
 {
-    const ByteFinder angles = angleBrackets();
     const char *data = text.data();
     const qsizetype size = text.size();
+    BracketScanner brackets(data, size);
     TagReader tags;
     QByteArray joined;
     qsizetype runFrom = -1; // the block's one run so far
@@ -217,7 +215,7 @@ template <typename F> void forEachBlock(QByteArrayView text, F f)
     };
     qsizetype i = 0;
     while (i < size) {
-        const qsizetype hit = angles.find(data, i, size);
+        const qsizetype hit = brackets.next();
         const qsizetype runEnd = hit < 0 ? size : hit;
         if (runEnd > i) {
             if (tags.inTag())
@@ -316,9 +314,9 @@ QByteArray wrapChanges(const QByteArray &text, QByteArrayView flags, QByteArrayV
     const auto removedAt = [removed](qsizetype index) { return removed ? removed->value(index) : QByteArray(); };
     const auto changed = [&flags](qsizetype index) { return index < flags.size() && flags[index] == '1'; };
     const QByteArray start = frameStart(colour);
-    const ByteFinder angles = angleBrackets();
     const char *data = text.data();
     const qsizetype size = text.size();
+    BracketScanner brackets(data, size);
     MarkedText out(text, spans);
     TagReader tags;
     bool tableOpen = false;
@@ -326,11 +324,11 @@ QByteArray wrapChanges(const QByteArray &text, QByteArrayView flags, QByteArrayV
     qsizetype flag = 1; // the text before the first block tag is never framed
     qsizetype i = 0;
     while (i < size) {
-        const qsizetype hit = angles.find(data, i, size);
+        const qsizetype hit = brackets.next();
         if (hit < 0)
             break;
         if (tags.inTag() && hit > i)
-            tags.addToTag(text.sliced(i, hit - i));
+            tags.addToTag(QByteArrayView(text).sliced(i, hit - i)); // a view: the tag keeps it
         i = hit + 1;
         if (data[hit] == '<') {
             tags.open(hit);

@@ -78,6 +78,41 @@ private:
 #endif
 };
 
+// The places of "<" and ">" in a text, in order: sixty-four bytes are looked at in one go
+// and their brackets handed out one by one, so a text dense with tags costs no search per
+// tag.
+class BracketScanner
+{
+public:
+    BracketScanner(const char *data, qsizetype size)
+        : m_data(data)
+        , m_size(size)
+    {
+    }
+
+    // The next bracket's place, or -1 at the end.
+    qsizetype next()
+    {
+        while (m_bits == 0) {
+            if (m_base >= m_size)
+                return -1;
+            fill();
+        }
+        const qsizetype at = m_base - 64 + __builtin_ctzll(m_bits);
+        m_bits &= m_bits - 1;
+        return at;
+    }
+
+private:
+    // The brackets of the sixty-four bytes from m_base (fewer at the end), as bits.
+    void fill();
+
+    const char *m_data;
+    qsizetype m_size;
+    qsizetype m_base = 0; // the bytes before it are loaded
+    std::uint64_t m_bits = 0;
+};
+
 // Finds places where a byte of one set is followed by a byte of another, for either of
 // two such pairs of sets.
 class PairFinder

@@ -16,13 +16,9 @@ bool containsPAlign(QByteArrayView tag)
 {
     constexpr QByteArrayView kAlign = " align";
     const char *data = tag.data();
-    const qsizetype last = tag.size() - 1 - kAlign.size(); // where a "p" can stand at the latest
-    for (qsizetype i = 0; i <= last; ++i) {
-        const void *p = std::memchr(data + i, 'p', size_t(last - i + 1));
-        if (!p)
-            return false;
-        i = static_cast<const char *>(p) - data;
-        if (std::memcmp(data + i + 1, kAlign.data(), size_t(kAlign.size())) == 0)
+    // Tags are short: a plain loop beats a call to search them.
+    for (qsizetype i = 0, last = tag.size() - 1 - kAlign.size(); i <= last; ++i) {
+        if (data[i] == 'p' && std::memcmp(data + i + 1, kAlign.data(), size_t(kAlign.size())) == 0)
             return true;
     }
     return false;
@@ -112,10 +108,24 @@ bool isBlockTag(QByteArrayView tag)
 void TagReader::addToTag(QByteArrayView bytes)
 {
     if (m_stale) {
-        m_text.clear();
+        m_runs = 0;
         m_stale = false;
     }
-    const size_t at = m_text.size();
+    // Most tags are one run of bytes: kept as a view, copied only when a second run comes.
+    if (m_runs == 0) {
+        m_first = bytes;
+        m_runs = 1;
+        return;
+    }
+    if (m_runs == 1)
+        lowerInto(m_first, false);
+    m_runs = 2;
+    lowerInto(bytes, true);
+}
+
+void TagReader::lowerInto(QByteArrayView bytes, bool append)
+{
+    const size_t at = append ? m_text.size() : 0;
     m_text.resize(at + size_t(bytes.size()));
     std::transform(bytes.begin(), bytes.end(), m_text.begin() + std::ptrdiff_t(at), asciiLower);
 }
@@ -123,10 +133,20 @@ void TagReader::addToTag(QByteArrayView bytes)
 QByteArrayView TagReader::close()
 {
     if (m_stale)
-        m_text.clear();
+        m_runs = 0;
     m_inTag = false;
     m_stale = true;
-    m_tag = QByteArrayView(m_text.data(), qsizetype(m_text.size())).trimmed();
+    if (m_runs == 0) {
+        m_tag = QByteArrayView();
+    } else if (m_runs == 1) {
+        m_tag = m_first.trimmed();
+        if (std::any_of(m_tag.begin(), m_tag.end(), [](char c) { return c >= 'A' && c <= 'Z'; })) {
+            lowerInto(m_tag, false);
+            m_tag = QByteArrayView(m_text.data(), qsizetype(m_text.size()));
+        }
+    } else {
+        m_tag = QByteArrayView(m_text.data(), qsizetype(m_text.size())).trimmed();
+    }
     return m_tag;
 }
 
