@@ -645,6 +645,69 @@ private Q_SLOTS:
             QCOMPARE(markKeywordsInOnePass(text, distinct, wholeWord, folding, kKeyColour), std::optional(result));
     }
 
+    // A page large enough to be read in two halves at once: every piece lands on the seam
+    // somewhere, and the one pass still gives the scans' bytes.
+    void keywordsTogetherOnALargePage_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<bool>("matchCase");
+        for (const bool utf8 : {true, false}) {
+            for (const bool wholeWord : {true, false}) {
+                for (const bool matchCase : {false, true}) {
+                    QTest::addRow("%s, %s, %s", utf8 ? "UTF-8" : "Latin-1", wholeWord ? "whole words" : "substrings",
+                                  matchCase ? "case counts" : "any case")
+                        << utf8 << wholeWord << matchCase;
+                }
+            }
+        }
+    }
+    void keywordsTogetherOnALargePage()
+    {
+        QFETCH(bool, utf8);
+        QFETCH(bool, wholeWord);
+        QFETCH(bool, matchCase);
+        // Long tags full of keywords, so that the seam often falls inside a tag.
+        QList<QByteArray> pieces = {"<p>",
+                                    "</p>",
+                                    "<b>",
+                                    "</b>",
+                                    "<a title=\"spam eggs\">",
+                                    " ",
+                                    "  ",
+                                    "spam",
+                                    "Spam",
+                                    "eggs",
+                                    "spammer",
+                                    "&nbsp;",
+                                    "&NBSP;",
+                                    ",",
+                                    "<!-- spam -->",
+                                    "big deal",
+                                    "Big Deal",
+                                    ">",
+                                    "x",
+                                    "<a title=\"spam eggs spam &nbsp;spam big deal spam eggs spam a k s spam\">"};
+        pieces += utf8 ? QList<QByteArray>{"\xc3\x84rger", "\xc3\xa4rger", "\xc5\xbf", "\xe2\x84\xaa", "k"}
+                       : QList<QByteArray>{"\xc4rger", "\xe4rger", "\xff"};
+        const Lines keywords = pw::server::keywordList(utf8 ? "spam eggs \"big deal\" big \xc3\xa4rger k s \"spam \" a"
+                                                            : "spam eggs \"big deal\" big \xe4rger \"spam \" a");
+        QRandomGenerator random(utf8 ? 20240604 : 20240605);
+        for (int round = 0; round < 6; ++round) {
+            QByteArray page;
+            while (page.size() < 70000 + round * 7001)
+                page += pieces[random.bounded(int(pieces.size()))];
+            page += " </eof></eof> ";
+            QCOMPARE(page.isValidUtf8(), utf8);
+            const CaseFolding folding = caseFoldingFor(page, matchCase);
+            QByteArray scanned = page;
+            for (const QByteArray &keyword : distinctKeywords(keywords, folding))
+                scanned = markKeyword(scanned, keyword, wholeWord, folding, kKeyColour);
+            QVERIFY(scanned != page);
+            QCOMPARE(pw::server::markKeywords(page, keywords, wholeWord, matchCase, kKeyColour), scanned);
+        }
+    }
+
     // What the one pass does not take: the scans one keyword at a time mark those.
     void keywordsOnePassBounds()
     {

@@ -59,6 +59,7 @@ public:
         return true;
     }
     const std::vector<Occurrence> &of(int string) const { return m_lists[size_t(string)]; }
+    std::vector<Occurrence> take(int string) { return std::move(m_lists[size_t(string)]); }
 
 private:
     std::vector<std::vector<Occurrence>> m_lists;
@@ -181,12 +182,12 @@ struct Reading
     std::uint32_t outsideFrom = 0;
 };
 
-// Reads bytes as they are until the automaton reaches a state where strings end, or the
-// end of the text; with `characters`, also stops before a byte beyond ASCII, and notes
-// where each byte read began in the ring of `began`. The loop is a function of its own, so
-// that it keeps everything in registers.
+// Reads bytes as they are until the automaton reaches a state where strings end, or
+// `until`; with `characters`, also stops before a byte beyond ASCII, and notes where each
+// byte read began in the ring of `began`. The loop is a function of its own, so that it
+// keeps everything in registers.
 template <bool characters>
-[[gnu::noinline]] Reading readBytes(Reading r, const char *data, std::uint32_t size, const std::uint32_t *table,
+[[gnu::noinline]] Reading readBytes(Reading r, const char *data, std::uint32_t until, const std::uint32_t *table,
                                     const std::uint8_t *classes, std::uint32_t endingFrom, std::uint32_t *began,
                                     std::uint32_t mask)
 {
@@ -194,7 +195,7 @@ template <bool characters>
     std::uint32_t read = r.read;
     std::uint32_t state = r.state;
     std::uint32_t outsideFrom = r.outsideFrom;
-    while (i < size) {
+    while (i < until) {
         const auto b = static_cast<unsigned char>(data[i]);
         if constexpr (characters) {
             if (b >= 0x80)
@@ -212,68 +213,215 @@ template <bool characters>
     return {i, read, state, outsideFrom};
 }
 
-// Reads the text byte by byte (case folded by the automaton's classes, if at all).
-bool findInBytes(const KeywordAutomaton &automaton, const char *data, std::uint32_t size, Occurrences &found)
+// Two scans over the two halves of the text, a byte of each in turn: each lookup waits for the
+// one before it in its own scan only, so the processor runs both at once. Stops when
+// either scan stops as readBytes would; `ended` tells which reached an ending state.
+struct TwoReadings
 {
-    Reading r;
-    while (r.at < size) {
-        r = readBytes<false>(r, data, size, automaton.table(), automaton.classes(), automaton.endingFrom(), nullptr, 0);
-        if (automaton.ends(r.state)) {
-            const std::uint32_t end = r.at;
-            if (!keepEndings(
-                    automaton, r.state, end, r.outsideFrom, [end](std::uint32_t length) { return end - length; },
-                    found))
-                return false;
+    Reading first;
+    Reading second;
+    bool firstEnded = false;
+    bool secondEnded = false;
+};
+
+template <bool characters>
+[[gnu::noinline]] TwoReadings readTwo(Reading a, std::uint32_t aUntil, Reading b, std::uint32_t bUntil,
+                                      const char *data, const std::uint32_t *table, const std::uint8_t *classes,
+                                      std::uint32_t endingFrom, std::uint32_t *aBegan, std::uint32_t *bBegan,
+                                      std::uint32_t mask)
+{
+    while (a.at < aUntil && b.at < bUntil) {
+        const auto ca = static_cast<unsigned char>(data[a.at]);
+        const auto cb = static_cast<unsigned char>(data[b.at]);
+        if constexpr (characters) {
+            if ((ca | cb) >= 0x80)
+                break;
+            aBegan[a.read & mask] = a.at;
+            bBegan[b.read & mask] = b.at;
+            ++a.read;
+            ++b.read;
         }
+        a.outsideFrom = ca == '<' ? kNever : a.outsideFrom;
+        a.outsideFrom = ca == '>' ? std::min(a.outsideFrom, a.at + 1) : a.outsideFrom;
+        b.outsideFrom = cb == '<' ? kNever : b.outsideFrom;
+        b.outsideFrom = cb == '>' ? std::min(b.outsideFrom, b.at + 1) : b.outsideFrom;
+        a.state = KeywordAutomaton::step(table, classes, a.state, ca);
+        b.state = KeywordAutomaton::step(table, classes, b.state, cb);
+        ++a.at;
+        ++b.at;
+        if ((a.state >= endingFrom) | (b.state >= endingFrom))
+            return {a, b, a.state >= endingFrom, b.state >= endingFrom};
     }
-    return true;
+    return {a, b, false, false};
 }
 
-// Reads the text character by character, each as the UTF-8 bytes of its folded form: those
-// are what the automaton reads (ASCII letters are folded by its classes), and a ring of the
-// places where the last characters began takes an occurrence back to the text. A byte that
-// begins no character ends every occurrence in progress, as it ends the comparison of the
-// scans. Strings are whole characters, so they end only where a character does.
-bool findInFoldedText(const KeywordAutomaton &automaton, const char *data, std::uint32_t size, Occurrences &found)
+// One scan over a stretch of the text: from `r` up to `until`, keeping the occurrences that
+// end after `keepAfter` (the bytes before are read only to know the automaton's state).
+class Scan
 {
-    std::vector<std::uint32_t> ring(std::bit_ceil(size_t(automaton.longest())));
-    std::uint32_t *const began = ring.data();
-    const std::uint32_t mask = std::uint32_t(ring.size() - 1);
-    const auto keep = [&](const Reading &r) {
+public:
+    Scan(const KeywordAutomaton &automaton, const char *data, std::uint32_t size, Reading r, std::uint32_t until,
+         std::uint32_t keepAfter, qsizetype strings, qsizetype most)
+        : m_automaton(automaton)
+        , m_data(data)
+        , m_size(size)
+        , m_ring(std::bit_ceil(size_t(automaton.longest())))
+        , m_mask(std::uint32_t(m_ring.size() - 1))
+        , m_until(until)
+        , m_keepAfter(keepAfter)
+        , m_found(strings, most)
+        , r(r)
+    {
+    }
+
+    bool done() const { return r.at >= m_until; }
+    std::uint32_t until() const { return m_until; }
+    std::uint32_t *began() { return m_ring.data(); }
+    std::uint32_t mask() const { return m_mask; }
+    Occurrences &found() { return m_found; }
+
+    // After a byte that took the automaton to an ending state.
+    bool keep(bool characters)
+    {
+        if (r.at <= m_keepAfter)
+            return true;
+        const std::uint32_t end = r.at;
+        if (!characters) {
+            return keepEndings(
+                m_automaton, r.state, end, r.outsideFrom, [end](std::uint32_t length) { return end - length; },
+                m_found);
+        }
+        const std::uint32_t *began = m_ring.data();
+        const std::uint32_t mask = m_mask;
         const std::uint32_t read = r.read;
         return keepEndings(
-            automaton, r.state, r.at, r.outsideFrom,
-            [began, mask, read](std::uint32_t length) { return began[(read - length) & mask]; }, found);
-    };
-    Reading r;
-    while (r.at < size) {
-        const std::uint32_t from = r.at;
-        r = readBytes<true>(r, data, size, automaton.table(), automaton.classes(), automaton.endingFrom(), began, mask);
-        if (r.at > from && automaton.ends(r.state)) {
-            if (!keep(r))
-                return false;
-            continue;
-        }
-        if (r.at >= size)
-            break;
-        // A character beyond ASCII.
+            m_automaton, r.state, end, r.outsideFrom,
+            [began, mask, read](std::uint32_t length) { return began[(read - length) & mask]; }, m_found);
+    }
+
+    // Reads what readBytes does not: the character beyond ASCII at r.at.
+    bool readCharacter()
+    {
         char32_t c = 0;
-        const int length = decodeUtf8(data + r.at, size - r.at, &c);
+        const int length = decodeUtf8(m_data + r.at, m_size - r.at, &c);
         if (length == 0) {
             r.state = KeywordAutomaton::start();
             ++r.at;
-            continue;
+            return true;
         }
         unsigned char folded[4];
         const int count = encode(foldCase(c), folded);
-        began[r.read & mask] = r.at;
+        m_ring[r.read & m_mask] = r.at;
         for (int k = 0; k < count; ++k)
-            r.state = automaton.next(r.state, folded[k]);
+            r.state = m_automaton.next(r.state, folded[k]);
         r.read += std::uint32_t(count);
         r.at += std::uint32_t(length);
-        if (automaton.ends(r.state) && !keep(r))
-            return false;
+        return !m_automaton.ends(r.state) || keep(true);
     }
+
+    // Reads the rest of the stretch alone.
+    template <bool characters> bool finish()
+    {
+        while (r.at < m_until) {
+            const std::uint32_t from = r.at;
+            r = readBytes<characters>(r, m_data, m_until, m_automaton.table(), m_automaton.classes(),
+                                      m_automaton.endingFrom(), m_ring.data(), m_mask);
+            if (r.at > from && m_automaton.ends(r.state)) {
+                if (!keep(characters))
+                    return false;
+                continue;
+            }
+            if (characters && r.at < m_until && !readCharacter())
+                return false;
+        }
+        return true;
+    }
+
+private:
+    const KeywordAutomaton &m_automaton;
+    const char *m_data;
+    std::uint32_t m_size;
+    std::vector<std::uint32_t> m_ring; // where the last characters read began, by folded byte
+    std::uint32_t m_mask;
+    std::uint32_t m_until;
+    std::uint32_t m_keepAfter;
+    Occurrences m_found;
+
+public:
+    Reading r;
+};
+
+// Where the text last left a tag before `at`: after the first ">" that follows the last
+// "<" before it; 0 when no "<" comes before it, kNever when that tag is still open.
+std::uint32_t outsideFromAt(const char *data, std::uint32_t at)
+{
+    const void *open = memrchr(data, '<', at);
+    if (!open)
+        return 0;
+    const auto from = std::uint32_t(static_cast<const char *>(open) - data) + 1;
+    const void *close = std::memchr(data + from, '>', at - from);
+    return close ? std::uint32_t(static_cast<const char *>(close) - data) + 1 : kNever;
+}
+
+// Finds the occurrences of the automaton's strings that begin outside tags: reading bytes
+// as they are (their ASCII case folded by the automaton's classes, if at all), or with
+// `characters` each character as the UTF-8 bytes of its folded form, a ring of the places
+// where the last characters began taking an occurrence back to the text. A byte that begins
+// no character ends every occurrence in progress, as it ends the comparison of the scans;
+// strings are whole characters, so they end only where a character does.
+//
+// A large text is read in two halves at once; the second half's scan begins early enough
+// before it that its automaton is in step by the time the half begins.
+template <bool characters>
+bool findAll(const KeywordAutomaton &automaton, const char *data, std::uint32_t size, qsizetype most,
+             std::vector<std::vector<Occurrence>> &lists)
+{
+    const qsizetype strings = qsizetype(lists.size());
+    const auto continuation = [data](std::uint32_t at) {
+        return characters && (static_cast<unsigned char>(data[at]) & 0xC0) == 0x80;
+    };
+    // A character folds to no fewer than a third of its bytes.
+    const std::uint32_t lead = characters ? 3 * std::uint32_t(automaton.longest()) : std::uint32_t(automaton.longest());
+    std::uint32_t middle = size / 2;
+    while (middle < size && continuation(middle))
+        ++middle;
+    const bool inHalves = size >= 65536 && middle > lead && middle < size;
+    Scan first(automaton, data, size, Reading{}, inHalves ? middle : size, 0, strings, most);
+    if (inHalves) {
+        std::uint32_t begin = middle - lead;
+        while (begin > 0 && continuation(begin))
+            --begin;
+        Scan second(automaton, data, size, Reading{begin, 0, KeywordAutomaton::start(), outsideFromAt(data, begin)},
+                    size, middle, strings, most);
+        while (!first.done() && !second.done()) {
+            const TwoReadings two = readTwo<characters>(first.r, first.until(), second.r, second.until(), data,
+                                                        automaton.table(), automaton.classes(), automaton.endingFrom(),
+                                                        first.began(), second.began(), first.mask());
+            first.r = two.first;
+            second.r = two.second;
+            if ((two.firstEnded && !first.keep(characters)) || (two.secondEnded && !second.keep(characters)))
+                return false;
+            if (two.firstEnded || two.secondEnded || !characters)
+                continue;
+            for (Scan *scan : {&first, &second}) {
+                if (!scan->done() && static_cast<unsigned char>(data[scan->r.at]) >= 0x80 && !scan->readCharacter())
+                    return false;
+            }
+        }
+        if (!first.template finish<characters>() || !second.template finish<characters>())
+            return false;
+        for (qsizetype s = 0; s < strings; ++s) {
+            std::vector<Occurrence> &list = lists[size_t(s)];
+            list = first.found().take(int(s));
+            const std::vector<Occurrence> &more = second.found().of(int(s));
+            list.insert(list.end(), more.begin(), more.end());
+        }
+        return true;
+    }
+    if (!first.template finish<characters>())
+        return false;
+    for (qsizetype s = 0; s < strings; ++s)
+        lists[size_t(s)] = first.found().take(int(s));
     return true;
 }
 
@@ -437,9 +585,10 @@ std::optional<QByteArray> markKeywordsInOnePass(const QByteArray &text, const QL
     KeywordAutomaton automaton;
     if (!automaton.build(strings, folding != CaseFolding::None, kMaxCells))
         return std::nullopt;
-    Occurrences found(strings.size(), 2 * qsizetype(size) + 65536);
-    const bool complete = folding == CaseFolding::Unicode ? findInFoldedText(automaton, data, size, found)
-                                                          : findInBytes(automaton, data, size, found);
+    std::vector<std::vector<Occurrence>> found(size_t(strings.size()));
+    const qsizetype most = 2 * qsizetype(size) + 65536;
+    const bool complete = folding == CaseFolding::Unicode ? findAll<true>(automaton, data, size, most, found)
+                                                          : findAll<false>(automaton, data, size, most, found);
     if (!complete)
         return std::nullopt;
 
@@ -452,7 +601,7 @@ std::optional<QByteArray> markKeywordsInOnePass(const QByteArray &text, const QL
     for (const int string : stringOf) {
         if (string < 0)
             continue;
-        chooseMatches(found.of(string), data, size, marked, wholeWord, folding != CaseFolding::None, chosen,
+        chooseMatches(found[size_t(string)], data, size, marked, wholeWord, folding != CaseFolding::None, chosen,
                       candidates);
         for (const Occurrence &o : chosen) {
             marked.add(o.start);
