@@ -8,8 +8,9 @@
 // those of the plain form.
 //
 // Input: one byte of options (bit 0 whole word, bit 1 match case, bit 2 a time of day
-// ignored when judging by text), then the old page, the new page and the keyword text,
-// separated by NUL bytes (fetched pages hold none).
+// ignored when judging by text, bit 3 keywords also on the framed page repeated to a large
+// one), then the old page, the new page and the keyword text, separated by NUL bytes
+// (fetched pages hold none).
 #include "fuzzcheck.h"
 
 #include "server/highlightreference.h"
@@ -157,6 +158,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FUZZ_CHECK(together.has_value());
         if (together)
             FUZZ_CHECK(*together == marked);
+    }
+
+    // A page large enough for the one pass to read it in two halves at once: the framed page
+    // repeated, so that what it holds meets the seam between the halves.
+    if ((data[0] & 8) && !framed.isEmpty() && distinct.size() <= 4) {
+        const QByteArray large = framed.repeated(70000 / framed.size() + 1);
+        QByteArray scanned = large;
+        for (const QByteArray &keyword : distinct)
+            scanned = markKeyword(scanned, keyword, wholeWord, folding, kKeyColour);
+        FUZZ_CHECK(markKeywords(large, keywords, wholeWord, matchCase, kKeyColour) == scanned);
     }
 
     // The property itself: taking out every inserted byte leaves the joined new page.
