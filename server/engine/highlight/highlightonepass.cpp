@@ -511,11 +511,11 @@ void chooseMatches(const std::vector<Occurrence> &found, const char *data, std::
     }
 }
 
-QByteArray withMarkup(const QByteArray &text, std::vector<std::uint32_t> &starts, std::vector<std::uint32_t> &ends,
-                      QByteArrayView open, QByteArrayView close)
+// The text with `open` before each place of `starts` and `close` at each of `ends` (both
+// in order), all ends at a place before all starts.
+QByteArray withMarkup(const QByteArray &text, const std::vector<std::uint32_t> &starts,
+                      const std::vector<std::uint32_t> &ends, QByteArrayView open, QByteArrayView close)
 {
-    std::sort(starts.begin(), starts.end());
-    std::sort(ends.begin(), ends.end());
     const qsizetype size = text.size();
     QByteArray out(size + qsizetype(starts.size()) * open.size() + qsizetype(ends.size()) * close.size(),
                    Qt::Uninitialized);
@@ -603,12 +603,16 @@ std::optional<QByteArray> markKeywordsInOnePass(const QByteArray &text, const QL
             continue;
         chooseMatches(found[size_t(string)], data, size, marked, wholeWord, folding != CaseFolding::None, chosen,
                       candidates);
+        // A keyword's matches come in order and do not overlap: merged into those before.
+        const auto before = std::ptrdiff_t(starts.size());
         for (const Occurrence &o : chosen) {
             marked.add(o.start);
             marked.add(o.end);
             starts.push_back(o.start);
             ends.push_back(o.end);
         }
+        std::inplace_merge(starts.begin(), starts.begin() + before, starts.end());
+        std::inplace_merge(ends.begin(), ends.begin() + before, ends.end());
     }
     if (starts.empty())
         return text;
