@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace pw::server {
@@ -30,7 +31,7 @@ QList<QByteArrayView> rawBlocks(QByteArrayView text)
     QList<QByteArrayView> blocks;
     const char *data = text.data();
     const qsizetype size = text.size();
-    BracketScanner brackets(data, size);
+    ByteScanner brackets(data, size, '<', '>');
     TagReader tags;
     qsizetype blockStart = 0;
     qsizetype i = 0;
@@ -189,9 +190,9 @@ template <typename F> void forEachBlock(QByteArrayView text, F f)
 {
     const char *data = text.data();
     const qsizetype size = text.size();
-    BracketScanner brackets(data, size);
+    ByteScanner brackets(data, size, '<', '>');
     TagReader tags;
-    QByteArray joined;
+    std::string joined;
     qsizetype runFrom = -1; // the block's one run so far
     qsizetype runTo = -1;
     bool split = false; // the block is in `joined`
@@ -202,15 +203,14 @@ template <typename F> void forEachBlock(QByteArrayView text, F f)
             return;
         }
         if (!split) {
-            joined.resize(0);
-            joined.append(text.sliced(runFrom, runTo - runFrom));
+            joined.assign(data + runFrom, size_t(runTo - runFrom));
             split = true;
         }
-        joined.append(text.sliced(from, to - from));
+        joined.append(data + from, size_t(to - from));
     };
     const auto block = [&]() -> QByteArrayView {
         if (split)
-            return joined;
+            return QByteArrayView(joined.data(), qsizetype(joined.size()));
         return runFrom < 0 ? QByteArrayView() : text.sliced(runFrom, runTo - runFrom);
     };
     qsizetype i = 0;
@@ -277,8 +277,8 @@ QByteArray changeFlags(QByteArrayView oldText, QByteArrayView newText)
 {
     // The old blocks as views: of the old text, or of a copy made here of those split by
     // tags. The copies fit in the old text's size, so the buffer never moves.
-    QByteArray copies;
-    copies.reserve(oldText.size());
+    std::string copies;
+    copies.reserve(size_t(oldText.size()));
     std::vector<QByteArray> spilled; // should the copies not fit after all
     QSet<QByteArrayView> known;
     known.reserve(oldText.size() / 64);
@@ -290,22 +290,21 @@ QByteArray changeFlags(QByteArrayView oldText, QByteArrayView newText)
             || (block.data() >= oldText.data() && block.data() + block.size() <= oldText.data() + oldText.size());
         if (inText) {
             known.insert(block);
-        } else if (copies.size() + block.size() <= copies.capacity()) {
-            const qsizetype at = copies.size();
-            copies.append(block);
-            known.insert(QByteArrayView(copies).sliced(at, block.size()));
+        } else if (copies.size() + size_t(block.size()) <= copies.capacity()) {
+            const size_t at = copies.size();
+            copies.append(block.data(), size_t(block.size()));
+            known.insert(QByteArrayView(copies.data() + at, block.size()));
         } else {
             spilled.push_back(block.toByteArray());
             known.insert(spilled.back());
         }
     });
-    QByteArray flags;
-    flags.reserve(newText.size() / 64 + 3);
+    std::string flags;
     forEachBlock(newText, [&](QByteArrayView block, bool nothing) {
-        flags.append(nothing || block == kNothing || isBlank(block) || known.contains(block) ? '0' : '1');
+        flags.push_back(nothing || block == kNothing || isBlank(block) || known.contains(block) ? '0' : '1');
     });
     flags.append("000");
-    return flags;
+    return QByteArray(flags.data(), qsizetype(flags.size()));
 }
 
 QByteArray wrapChanges(const QByteArray &text, QByteArrayView flags, QByteArrayView colour, MarkupSpans *spans,
@@ -316,7 +315,7 @@ QByteArray wrapChanges(const QByteArray &text, QByteArrayView flags, QByteArrayV
     const QByteArray start = frameStart(colour);
     const char *data = text.data();
     const qsizetype size = text.size();
-    BracketScanner brackets(data, size);
+    ByteScanner brackets(data, size, '<', '>');
     MarkedText out(text, spans);
     TagReader tags;
     bool tableOpen = false;

@@ -1,19 +1,13 @@
 #include "highlightjoin.h"
 
+#include "highlightscan.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace pw::server {
 
 namespace {
-
-// Whether a line holds "<pre>" and whether it holds "</pre>", in any case, in one look at
-// each "<".
-struct PreTags
-{
-    bool opens = false;
-    bool closes = false;
-};
 
 bool equalIgnoringCase(const char *at, QByteArrayView lower)
 {
@@ -25,76 +19,101 @@ bool equalIgnoringCase(const char *at, QByteArrayView lower)
     return true;
 }
 
+// What the "<" at `at` opens, looked at ignoring case: "<pre>", "</pre>" or neither. The
+// bytes it needs must be there; a line end is neither, so one cannot hold a line's end.
+struct PreTags
+{
+    bool opens = false;
+    bool closes = false;
+
+    void read(const char *data, qsizetype size, qsizetype at)
+    {
+        if (at + 5 <= size && equalIgnoringCase(data + at + 1, "pre>"))
+            opens = true;
+        else if (at + 6 <= size && equalIgnoringCase(data + at + 1, "/pre>"))
+            closes = true;
+    }
+};
+
 PreTags preTagsIn(QByteArrayView line)
 {
     PreTags found;
-    const char *data = line.data();
-    const qsizetype size = line.size();
-    for (qsizetype i = 0; i + 5 <= size;) {
-        const void *hit = std::memchr(data + i, '<', size_t(size - 4 - i));
-        if (!hit)
-            break;
-        i = static_cast<const char *>(hit) - data;
-        if (equalIgnoringCase(data + i + 1, "pre>"))
-            found.opens = true;
-        else if (i + 6 <= size && equalIgnoringCase(data + i + 1, "/pre>"))
-            found.closes = true;
-        ++i;
-    }
+    for (qsizetype i = line.indexOf('<'); i >= 0; i = line.indexOf('<', i + 1))
+        found.read(line.data(), line.size(), i);
     return found;
 }
 
-// Appends each line as joinLines joins them; `preformatted` carries the state from line to
-// line.
-class Joiner
+// The joined text, written straight into its buffer: each line is preceded by a space, or
+// by "<BR>" while a "<pre>" seen on that line or an earlier one has not been followed by
+// "</pre>" ("</pre>" winning on a line that holds both).
+class Joined
 {
 public:
-    explicit Joiner(qsizetype sizeHint) { m_joined.reserve(sizeHint); }
-
-    void add(QByteArrayView line)
+    explicit Joined(qsizetype capacity)
+        : m_bytes(capacity, Qt::Uninitialized)
     {
-        const PreTags pre = preTagsIn(line);
+    }
+
+    void add(QByteArrayView line, PreTags pre)
+    {
         if (pre.opens)
             m_preformatted = true;
         if (pre.closes)
             m_preformatted = false;
-        m_joined.append(m_preformatted ? QByteArrayView("<BR>") : QByteArrayView(" "));
-        m_joined.append(line);
+        const qsizetype need = m_size + 4 + line.size();
+        if (need > m_bytes.size())
+            m_bytes.resize(std::max(need, 2 * m_bytes.size()));
+        char *to = m_bytes.data() + m_size;
+        if (m_preformatted) {
+            std::memcpy(to, "<BR>", 4);
+            to += 4;
+        } else {
+            *to++ = ' ';
+        }
+        if (!line.isEmpty())
+            std::memcpy(to, line.data(), size_t(line.size()));
+        m_size = (to - m_bytes.constData()) + line.size();
     }
-    QByteArray take() { return std::move(m_joined); }
+    QByteArray take()
+    {
+        m_bytes.resize(m_size);
+        return std::move(m_bytes);
+    }
 
 private:
-    QByteArray m_joined;
+    QByteArray m_bytes;
+    qsizetype m_size = 0;
     bool m_preformatted = false;
 };
 
-// Calls `f` with each line of `text`, split as splitLines splits them.
-template <typename F> void forEachLine(QByteArrayView text, F f)
+// The lines of a file's bytes, split as splitLines splits them, joined: one look at each
+// line end and each "<", found sixty-four bytes at a time.
+QByteArray joinText(QByteArrayView text, bool withEndMarker)
 {
     const char *data = text.data();
     const qsizetype size = text.size();
-    // The next CR and LF, each searched for again only once passed.
-    qsizetype cr = -1;
-    qsizetype lf = -1;
-    const auto next = [&](char c, qsizetype from) {
-        const void *hit = std::memchr(data + from, c, size_t(size - from));
-        return hit ? static_cast<const char *>(hit) - data : size;
-    };
-    qsizetype pos = 0;
-    while (pos < size) {
-        if (cr < pos)
-            cr = next('\r', pos);
-        if (lf < pos)
-            lf = next('\n', pos);
-        const qsizetype end = std::min(cr, lf);
-        f(text.sliced(pos, end - pos));
-        pos = end;
-        if (pos < size) {
-            if (data[pos] == '\r' && pos + 1 < size && data[pos + 1] == '\n')
-                ++pos;
-            ++pos;
+    // Room for a "<BR>" before each line that is longer than its line end, without counting
+    // them; more only for pages of many short preformatted lines.
+    Joined joined(size + size / 8 + kEndMarker.size() + 16);
+    ByteScanner marks(data, size, '\r', '\n', '<');
+    qsizetype lineStart = 0;
+    PreTags pre;
+    for (qsizetype at = marks.next(); at >= 0; at = marks.next()) {
+        if (at < lineStart)
+            continue; // the LF of a CR LF, taken with it
+        if (data[at] == '<') {
+            pre.read(data, size, at);
+            continue;
         }
+        joined.add(text.sliced(lineStart, at - lineStart), pre);
+        pre = PreTags();
+        lineStart = at + (data[at] == '\r' && at + 1 < size && data[at + 1] == '\n' ? 2 : 1);
     }
+    if (lineStart < size)
+        joined.add(text.sliced(lineStart), pre);
+    if (withEndMarker)
+        joined.add(kEndMarker, preTagsIn(kEndMarker));
+    return joined.take();
 }
 
 } // namespace
@@ -104,10 +123,10 @@ QByteArray joinLines(const QList<QByteArray> &lines)
     qsizetype size = 0;
     for (const QByteArray &line : lines)
         size += line.size() + 4;
-    Joiner joiner(size);
+    Joined joined(size);
     for (const QByteArray &line : lines)
-        joiner.add(line);
-    return joiner.take();
+        joined.add(line, preTagsIn(line));
+    return joined.take();
 }
 
 QByteArray joinPageLines(const QList<QByteArray> &lines)
@@ -121,19 +140,12 @@ QByteArray joinPageLines(const QList<QByteArray> &lines)
 
 QByteArray joinTextLines(QByteArrayView text)
 {
-    // Room for a "<BR>" before each line that is longer than its line end, without counting
-    // them; more only for pages of many short preformatted lines.
-    Joiner joiner(text.size() + text.size() / 8 + 16);
-    forEachLine(text, [&joiner](QByteArrayView line) { joiner.add(line); });
-    return joiner.take();
+    return joinText(text, false);
 }
 
 QByteArray joinPageText(QByteArrayView text)
 {
-    Joiner joiner(text.size() + text.size() / 8 + kEndMarker.size() + 16);
-    forEachLine(text, [&joiner](QByteArrayView line) { joiner.add(line); });
-    joiner.add(kEndMarker);
-    return joiner.take();
+    return joinText(text, true);
 }
 
 } // namespace pw::server

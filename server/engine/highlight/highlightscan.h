@@ -78,19 +78,24 @@ private:
 #endif
 };
 
-// The places of "<" and ">" in a text, in order: sixty-four bytes are looked at in one go
-// and their brackets handed out one by one, so a text dense with tags costs no search per
-// tag.
-class BracketScanner
+// The places of up to three byte values in a text, in order ("<" and ">" for the tags, say):
+// sixty-four bytes are looked at in one go and their places handed out one by one, so a
+// text dense with them costs no search for each.
+class ByteScanner
 {
 public:
-    BracketScanner(const char *data, qsizetype size)
+    ByteScanner(const char *data, qsizetype size, char first, char second, char third)
         : m_data(data)
         , m_size(size)
+        , m_values{first, second, third}
+    {
+    }
+    ByteScanner(const char *data, qsizetype size, char first, char second)
+        : ByteScanner(data, size, first, second, second)
     {
     }
 
-    // The next bracket's place, or -1 at the end.
+    // The next place, or -1 at the end.
     qsizetype next()
     {
         while (m_bits == 0) {
@@ -104,12 +109,13 @@ public:
     }
 
 private:
-    // The brackets of the sixty-four bytes from m_base (fewer at the end), as bits.
+    // The places among the sixty-four bytes from m_base (fewer at the end), as bits.
     void fill();
 
     const char *m_data;
     qsizetype m_size;
-    qsizetype m_base = 0; // the bytes before it are loaded
+    char m_values[3];
+    qsizetype m_base = 0; // the bytes before it are looked at
     std::uint64_t m_bits = 0;
 };
 
