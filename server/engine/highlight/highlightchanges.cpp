@@ -83,34 +83,52 @@ TextChanges markTextChanges(QByteArrayView oldText, QByteArrayView newText, cons
     // repeat on one page): each is judged and numbered once.
     QStringList texts;
     QHash<QStringView, qsizetype> numbers; // of the texts, which stay in `texts`
-    QHash<QByteArrayView, qsizetype> numberOfBytes;
+    struct Bytes
+    {
+        qsizetype number;
+        qsizetype oldPlace; // the last old block of these bytes, or -1
+    };
+    QHash<QByteArrayView, Bytes> numberOfBytes;
     numbers.reserve(oldRaw.size());
     numberOfBytes.reserve(oldRaw.size());
-    const auto numberAll = [&](const QList<QByteArrayView> &raw) {
-        std::vector<qsizetype> numbered(size_t(raw.size()));
-        for (qsizetype i = 0; i < raw.size(); ++i) {
-            auto known = numberOfBytes.constFind(raw[i]);
-            if (known == numberOfBytes.constEnd()) {
-                QString text = comparisonText(raw[i], rules);
-                qsizetype number = -1;
-                if (!text.isEmpty()) {
-                    const auto seen = numbers.constFind(QStringView(text));
-                    if (seen != numbers.constEnd()) {
-                        number = *seen;
-                    } else {
-                        number = texts.size();
-                        texts.append(std::move(text));
-                        numbers.insert(QStringView(texts.back()), number);
-                    }
-                }
-                known = numberOfBytes.insert(raw[i], number);
-            }
-            numbered[size_t(i)] = *known;
+    const auto numberOf = [&](QByteArrayView raw, qsizetype oldPlace) {
+        const auto known = numberOfBytes.find(raw);
+        if (known != numberOfBytes.end()) {
+            if (oldPlace >= 0)
+                known->oldPlace = oldPlace;
+            return *known;
         }
-        return numbered;
+        QString text = comparisonText(raw, rules);
+        qsizetype number = -1;
+        if (!text.isEmpty()) {
+            const auto seen = numbers.constFind(QStringView(text));
+            if (seen != numbers.constEnd()) {
+                number = *seen;
+            } else {
+                number = texts.size();
+                texts.append(std::move(text));
+                numbers.insert(QStringView(texts.back()), number);
+            }
+        }
+        return *numberOfBytes.insert(raw, {number, oldPlace});
     };
-    const std::vector<qsizetype> oldNumber = numberAll(oldRaw);
-    const std::vector<qsizetype> newNumber = numberAll(newRaw);
+    std::vector<qsizetype> oldNumber(size_t(oldRaw.size()));
+    for (qsizetype i = 0; i < oldRaw.size(); ++i)
+        oldNumber[size_t(i)] = numberOf(oldRaw[i], i).number;
+    // The new blocks that are the old ones in the same order are known without a lookup:
+    // each is first held against the old block after the last one found.
+    std::vector<qsizetype> newNumber(size_t(newRaw.size()));
+    qsizetype next = 0;
+    for (qsizetype j = 0; j < newRaw.size(); ++j) {
+        if (next < oldRaw.size() && oldRaw[next] == newRaw[j]) {
+            newNumber[size_t(j)] = oldNumber[size_t(next++)];
+            continue;
+        }
+        const Bytes bytes = numberOf(newRaw[j], -1);
+        newNumber[size_t(j)] = bytes.number;
+        if (bytes.oldPlace >= next)
+            next = bytes.oldPlace + 1;
+    }
     const size_t count = size_t(texts.size());
     std::vector<qsizetype> placesFrom(count + 1, 0); // the old places of number n: [placesFrom[n], placesFrom[n + 1])
     std::vector<bool> inNew(count, false);
@@ -280,8 +298,7 @@ QByteArray changeFlags(QByteArrayView oldText, QByteArrayView newText)
     std::string copies;
     copies.reserve(size_t(oldText.size()));
     std::vector<QByteArray> spilled; // should the copies not fit after all
-    QSet<QByteArrayView> known;
-    known.reserve(oldText.size() / 64);
+    std::vector<QByteArrayView> oldBlocks;
     forEachBlock(oldText, [&](QByteArrayView block, bool nothing) {
         if (nothing)
             return;
@@ -289,19 +306,41 @@ QByteArray changeFlags(QByteArrayView oldText, QByteArrayView newText)
             block.isEmpty()
             || (block.data() >= oldText.data() && block.data() + block.size() <= oldText.data() + oldText.size());
         if (inText) {
-            known.insert(block);
+            oldBlocks.push_back(block);
         } else if (copies.size() + size_t(block.size()) <= copies.capacity()) {
             const size_t at = copies.size();
             copies.append(block.data(), size_t(block.size()));
-            known.insert(QByteArrayView(copies.data() + at, block.size()));
+            oldBlocks.push_back(QByteArrayView(copies.data() + at, block.size()));
         } else {
             spilled.push_back(block.toByteArray());
-            known.insert(spilled.back());
+            oldBlocks.push_back(spilled.back());
         }
     });
+    // Most new blocks are the old ones in the same order: each is first held against the
+    // old block after the last one found, and looked up among all old blocks only when
+    // that differs. Where a block was found there, the walk goes on after it.
+    QHash<QByteArrayView, size_t> oldPlaces; // the last place of each, made when first needed
+    size_t next = 0;
+    const auto known = [&](QByteArrayView block) {
+        if (next < oldBlocks.size() && oldBlocks[next] == block) {
+            ++next;
+            return true;
+        }
+        if (oldPlaces.isEmpty() && !oldBlocks.empty()) {
+            oldPlaces.reserve(qsizetype(oldBlocks.size()));
+            for (size_t i = 0; i < oldBlocks.size(); ++i)
+                oldPlaces.insert(oldBlocks[i], i);
+        }
+        const auto found = oldPlaces.constFind(block);
+        if (found == oldPlaces.constEnd())
+            return false;
+        if (*found >= next)
+            next = *found + 1;
+        return true;
+    };
     std::string flags;
     forEachBlock(newText, [&](QByteArrayView block, bool nothing) {
-        flags.push_back(nothing || block == kNothing || isBlank(block) || known.contains(block) ? '0' : '1');
+        flags.push_back(nothing || block == kNothing || isBlank(block) || known(block) ? '0' : '1');
     });
     flags.append("000");
     return QByteArray(flags.data(), qsizetype(flags.size()));
