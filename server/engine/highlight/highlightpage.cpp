@@ -46,7 +46,8 @@ public:
 
     bool storedCopyHasLines() const
     {
-        if (!readText(m_job.storedCopy).isEmpty()) // a file with bytes has a line
+        // A file with bytes has a line.
+        if (!readText(m_job.storedCopy).isEmpty())
             return true;
         if (m_job.log)
             m_job.log(u"Highlighter Corruption Error (2)"_s + m_job.url);
@@ -83,8 +84,9 @@ PassEnd changePass(const HighlightJob &job, std::optional<QByteArray> *written)
     const Pass pass(job);
     QByteArray oldText;
     {
+        // A file with no bytes has no lines.
         const QByteArray stored = readText(job.storedCopy);
-        if (stored.isEmpty()) {        // no lines
+        if (stored.isEmpty()) {
             pass.storedCopyHasLines(); // logs
             return PassEnd::NoStoredCopy;
         }
