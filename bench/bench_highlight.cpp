@@ -12,13 +12,21 @@
 // time-of-day pattern ignored) built and compared, against diff on 1 MB (goal: at most 1)
 // and 10 MB against 1 MB (goal: at most 12); and the change pass as it runs for an entry
 // judged by text (blocks compared by their text, removed text placed), in memory.
+//
+// Last, the case the highlighter is tuned for: 50 page pairs of 1 MB (1% of the blocks
+// changed) with ten keywords that occur densely (the most common words of the generated
+// text), both passes from files to files as the retrieval thread runs them, for an entry
+// compared by blocks and for one judged by text, with the allocator set as wardserv sets
+// it. Their CPU time is set against the CPU time of GNU diff on the same 50 pairs (goal:
+// highlighting, both passes, within 3 times diff's). "bench_highlight goal" runs this case
+// alone (for a profiler), "bench_highlight sizes" the others alone.
 
-#include "server/engine/judge/comparisontext.h"
 #include "server/engine/highlight/highlightchanges.h"
 #include "server/engine/highlight/highlightjoin.h"
 #include "server/engine/highlight/highlightkeywords.h"
 #include "server/engine/highlight/highlightmarkup.h"
 #include "server/engine/highlight/highlightpage.h"
+#include "server/engine/judge/comparisontext.h"
 
 #include "store/fileio.h"
 #include "store/textlines.h"
@@ -33,7 +41,9 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -212,7 +222,8 @@ qint64 peakExtraKb(const std::function<void()> &work)
 // Runs a program with its output thrown away and gives its time, or nothing when it could
 // not run. Spawned without copying this process's page tables, so a big benchmark does not
 // slow its reference down.
-std::optional<qint64> runProgram(const QByteArray &program, const QList<QByteArray> &arguments, int *exitCode)
+std::optional<qint64> runProgram(const QByteArray &program, const QList<QByteArray> &arguments, int *exitCode,
+                                 qint64 *cpuNs = nullptr)
 {
     QList<QByteArray> all{program};
     all += arguments;
@@ -231,10 +242,15 @@ std::optional<qint64> runProgram(const QByteArray &program, const QList<QByteArr
     if (spawned != 0)
         return std::nullopt;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid)
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
         return std::nullopt;
     const qint64 ns = timer.nsecsElapsed();
     *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (cpuNs) {
+        const auto toNs = [](const timeval &t) { return qint64(t.tv_sec) * 1'000'000'000 + qint64(t.tv_usec) * 1000; };
+        *cpuNs = toNs(usage.ru_utime) + toNs(usage.ru_stime);
+    }
     return ns;
 }
 
@@ -385,6 +401,124 @@ void report(const Figures &one, const Figures &ten)
     }
 }
 
+// CPU time of this thread (user and system), where highlightPage runs.
+qint64 threadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+// The least CPU time of a few runs: another program on the machine can only add to it.
+qint64 bestCpuNs(const std::function<void()> &prepare, const std::function<void()> &work, int runs = 3)
+{
+    qint64 best = std::numeric_limits<qint64>::max();
+    for (int run = 0; run < runs; ++run) {
+        prepare();
+        const qint64 before = threadCpuNs();
+        work();
+        best = std::min(best, threadCpuNs() - before);
+    }
+    return std::max<qint64>(best, 1);
+}
+
+void measureGoal(const QString &diffProgram)
+{
+    constexpr int kPairs = 50;
+    // As wardserv sets the allocator (server/main.cpp).
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    PageMaker maker;
+    // The ten most frequent words, together about one word in fourteen of the text.
+    QStringList common;
+    for (int i = 0; i < 10; ++i)
+        common.append(QString::fromLatin1(maker.words()[i]));
+    std::printf("\n%d page pairs of 1 MB, 1%% of the blocks changed, ten dense keywords (%s), whole words\n"
+                "ignoring case, both passes from file to file, allocator as wardserv sets it; CPU time\n",
+                kPairs, qPrintable(common.join(u' ')));
+
+    QTemporaryDir dir;
+    const QString oldPath = dir.filePath(u"old.html"_s);
+    const QString newPath = dir.filePath(u"new.html"_s);
+    HighlightJob job;
+    job.pageFile = dir.filePath(u"page.htm"_s);
+    job.storedCopy = dir.filePath(u"key.tmp"_s);
+    job.url = u"http://example.com/bench"_s;
+    job.highlighting = true;
+    job.highlightColour = "#FFFF00";
+    job.keywording = true;
+    job.keywordColour = "#FF0000";
+    job.keywords = common.join(u' ');
+    job.wordChecked = true;
+    job.caseSensitive = false;
+    job.ignorePatterns = {u"\\d{1,2}:\\d{2}"_s};
+
+    qint64 diffNs = 0, classicNs = 0, textNs = 0, keywordNs = 0;
+    qsizetype marks = 0, frames = 0, textFrames = 0;
+    for (int i = 0; i < kPairs; ++i) {
+        const PagePair pair = maker.pair(1'000'000);
+        expect(pw::writeLines(oldPath, pair.oldLines) && pw::writeLines(newPath, pair.newLines), "writing the pages");
+        const QByteArray storedCopy = pw::joinCrLf({joinPageLines(pair.oldLines)});
+        const QByteArray page = pw::joinCrLf(pair.newLines);
+        const auto resetFiles = [&] {
+            QFile::remove(job.storedCopy);
+            QFile::remove(job.pageFile);
+            expect(pw::writeFileAtomic(job.storedCopy, storedCopy, nullptr, pw::Durability::Unsynced)
+                       && pw::writeFileAtomic(job.pageFile, page, nullptr, pw::Durability::Unsynced),
+                   "resetting the files");
+        };
+
+        if (!diffProgram.isEmpty()) {
+            const QByteArray program = QFile::encodeName(diffProgram);
+            const QList<QByteArray> args{QFile::encodeName(oldPath), QFile::encodeName(newPath)};
+            qint64 best = std::numeric_limits<qint64>::max();
+            for (int run = 0; run < 3; ++run) {
+                int exitCode = -1;
+                qint64 cpu = 0;
+                expect(runProgram(program, args, &exitCode, &cpu).has_value() && exitCode == 1,
+                       "diff finding the differences");
+                best = std::min(best, cpu);
+            }
+            diffNs += best;
+        }
+
+        job.textMode = false;
+        classicNs += bestCpuNs(resetFiles, [&] { highlightPage(job); });
+        const QByteArray classic = pw::readLines(job.pageFile).value(0);
+        marks += classic.count(keywordStart(job.keywordColour));
+        frames += classic.count(frameStart(job.highlightColour));
+
+        job.textMode = true;
+        textNs += bestCpuNs(resetFiles, [&] { highlightPage(job); });
+        textFrames += pw::readLines(job.pageFile).value(0).count(frameStart(job.highlightColour));
+
+        // The keyword pass alone, on the page as the change pass left it.
+        const QByteArray framedFile = pw::joinCrLf({classic});
+        job.highlighting = false;
+        job.textMode = false;
+        keywordNs += bestCpuNs(
+            [&] {
+                expect(pw::writeFileAtomic(job.pageFile, framedFile, nullptr, pw::Durability::Unsynced),
+                       "resetting the page");
+            },
+            [&] { highlightPage(job); });
+        job.highlighting = true;
+    }
+    expect(marks > 0 && frames > 0 && textFrames > 0, "both passes marking the pages");
+    const auto ms = [](qint64 ns) { return double(ns) / 1e6; };
+    std::printf("         %lld keywords marked, %lld frames (classic), %lld frames (text)\n",
+                static_cast<long long>(marks), static_cast<long long>(frames), static_cast<long long>(textFrames));
+    std::printf("         diff                  %9.2f ms CPU\n", ms(diffNs));
+    std::printf("         classic, both passes  %9.2f ms CPU  (keyword pass alone %8.2f ms)\n", ms(classicNs),
+                ms(keywordNs));
+    std::printf("         text, both passes     %9.2f ms CPU\n", ms(textNs));
+    if (diffNs > 0) {
+        std::printf("against diff      classic %5.2f, text %5.2f (goal: at most 3), keyword pass alone %5.2f\n",
+                    double(classicNs) / double(diffNs), double(textNs) / double(diffNs),
+                    double(keywordNs) / double(diffNs));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -393,6 +527,14 @@ int main(int argc, char **argv)
     const QString diffProgram = QStandardPaths::findExecutable(u"diff"_s);
     if (diffProgram.isEmpty())
         std::printf("GNU diff not found on PATH: no reference figures\n");
+
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool sizes = !arguments.contains(u"goal"_s);
+    const bool goal = !arguments.contains(u"sizes"_s);
+    if (goal && !sizes) {
+        measureGoal(diffProgram);
+        return g_failed ? 1 : 0;
+    }
 
     PageMaker maker;
     const QString keywords = keywordText(maker);
@@ -415,5 +557,7 @@ int main(int argc, char **argv)
             figures[i] = measure(labels[i], pairs[i], keywords, diffProgram);
         report(figures[1], figures[2]);
     }
+    if (goal)
+        measureGoal(diffProgram);
     return g_failed ? 1 : 0;
 }

@@ -2,20 +2,29 @@
 // with the inserted frame and keyword markup taken out, is the new page's joined text with
 // its end marker; frames open and close in turn; and the appending scans give the bytes of
 // the plain in-place ones. Keywords never match a character of a tag, so the page grows by
-// at most one pair of keyword markup per occurrence of a keyword in the framed page.
+// at most one pair of keyword markup per occurrence of a keyword in the framed page. The
+// pass that marks all keywords at once gives the bytes of the scans one keyword at a time,
+// and takes every input it is meant for. Judged by text, the flags and removed texts are
+// those of the plain form.
 //
-// Input: one byte of options (bit 0 whole word, bit 1 match case), then the old page, the
-// new page and the keyword text, separated by NUL bytes (fetched pages hold none).
+// Input: one byte of options (bit 0 whole word, bit 1 match case, bit 2 a time of day
+// ignored when judging by text, bit 3 keywords also on the framed page repeated to a large
+// one), then the old page, the new page and the keyword text, separated by NUL bytes
+// (fetched pages hold none).
 #include "fuzzcheck.h"
 
 #include "server/highlightreference.h"
+#include "server/textchangesreference.h"
 
 #include "server/engine/highlight/highlightchanges.h"
 #include "server/engine/highlight/highlightjoin.h"
 #include "server/engine/highlight/highlightkeywords.h"
 #include "server/engine/highlight/highlightmarkup.h"
+#include "server/engine/highlight/highlightonepass.h"
 #include "store/textlines.h"
 
+#include <algorithm>
+#include <optional>
 #include <vector>
 
 using namespace pw::server;
@@ -86,11 +95,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The change pass, as the page files come back from readLines.
     const QByteArray oldText = joinLines(pw::splitLines(oldPage));
     const QByteArray newText = joinPageLines(pw::splitLines(newPage));
+    FUZZ_CHECK(joinTextLines(oldPage) == oldText && joinPageText(newPage) == newText);
     FUZZ_CHECK(newText.endsWith(kEndMarker));
     const QList<QByteArray> newBlocks = splitBlocks(newText, true);
     const QByteArray flags = markChanges(splitBlocks(oldText, false), newBlocks);
     FUZZ_CHECK(flags.size() == newBlocks.size() + 3 && flags.endsWith("000"));
     FUZZ_CHECK(flags.count('0') + flags.count('1') == flags.size());
+    FUZZ_CHECK(changeFlags(oldText, newText) == flags);
+
+    // Judged by text: the flags and removed texts of the plain form, with an ignored pattern
+    // or without.
+    static const IgnoreRules timeOfDay = IgnoreRules::from({QStringLiteral("\\d\\d?:\\d\\d")});
+    const IgnoreRules &rules = (data[0] & 4) ? timeOfDay : IgnoreRules{};
+    const TextChanges textChanges = markTextChanges(oldText, newText, rules);
+    // One flag per block as the classic flags have them, and one more when all that follows
+    // the last block tag is tags and comments: no text, but bytes all the same.
+    FUZZ_CHECK(textChanges.flags.size() == flags.size() || textChanges.flags.size() == flags.size() + 1);
+    if (newText.size() <= kReferenceLimit && oldText.size() <= kReferenceLimit) {
+        const TextChanges expected = reference::markTextChanges(oldText, newText, rules);
+        FUZZ_CHECK(textChanges.flags == expected.flags && textChanges.removed == expected.removed);
+    }
 
     MarkupSpans frameSpans;
     const QByteArray framed = wrapChanges(newText, flags, kColour, &frameSpans);
@@ -122,6 +146,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(marked.size() <= bound);
     }
     FUZZ_CHECK(markKeywords(framed, keywords, wholeWord, matchCase, kKeyColour) == marked);
+
+    // The one pass on its own, where it takes every keyword: it gives up only on a table or
+    // a number of occurrences out of proportion, which inputs this small never reach.
+    const QList<QByteArray> distinct = distinctKeywords(keywords, folding);
+    if (std::all_of(distinct.begin(), distinct.end(),
+                    [folding](const QByteArray &keyword) { return onePassTakes(keyword, folding); })) {
+        const std::optional<QByteArray> together =
+            markKeywordsInOnePass(framed, distinct, wholeWord, folding, kKeyColour);
+        if (framed.size() * distinct.size() < 65536 && keywordText.size() < 8192)
+            FUZZ_CHECK(together.has_value());
+        if (together)
+            FUZZ_CHECK(*together == marked);
+    }
+
+    // A page large enough for the one pass to read it in two halves at once: the framed page
+    // repeated, so that what it holds meets the seam between the halves.
+    if ((data[0] & 8) && !framed.isEmpty() && distinct.size() <= 4) {
+        const QByteArray large = framed.repeated(70000 / framed.size() + 1);
+        QByteArray scanned = large;
+        for (const QByteArray &keyword : distinct)
+            scanned = markKeyword(scanned, keyword, wholeWord, folding, kKeyColour);
+        FUZZ_CHECK(markKeywords(large, keywords, wholeWord, matchCase, kKeyColour) == scanned);
+    }
 
     // The property itself: taking out every inserted byte leaves the joined new page.
     QByteArray unmarked;

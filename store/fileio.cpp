@@ -415,9 +415,13 @@ bool writeLocked(const QString &path, const QByteArray &content, QString *error)
 
 bool writeLines(const QString &path, const QList<QByteArray> &lines, QString *error)
 {
-    const QByteArray content = joinCrLf(lines);
+    return writeText(path, joinCrLf(lines), error);
+}
+
+bool writeText(const QString &path, const QByteArray &text, QString *error)
+{
     for (int attempt = 0; attempt < kFileRetries; ++attempt) {
-        if (writeFileAtomic(path, content, error, Durability::Unsynced))
+        if (writeFileAtomic(path, text, error, Durability::Unsynced))
             return true;
         pauseBeforeRetry(attempt);
     }
@@ -462,14 +466,19 @@ std::optional<QString> writeLinesNew(const QString &path, const QList<QByteArray
 
 QList<QByteArray> readLines(const QString &path, bool *ok, QString *error)
 {
+    return splitLines(readText(path, ok, error));
+}
+
+QByteArray readText(const QString &path, bool *ok, QString *error)
+{
     if (ok)
         *ok = true;
     for (int attempt = 0; attempt < kFileRetries; ++attempt) {
-        const ReadResult read = readFileBounded(path);
+        ReadResult read = readFileBounded(path);
         if (read.status == ReadResult::Missing)
             return {};
         if (read.ok())
-            return splitLines(read.content);
+            return std::move(read.content);
         if (error)
             *error = read.error;
         if (read.status == ReadResult::TooLarge)

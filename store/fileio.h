@@ -130,6 +130,8 @@ bool writeLocked(const QString &path, const QByteArray &content, QString *error 
 // Writes the lines, each ended by CR LF, replacing the file atomically (not synced to
 // disk: page files are many and can be fetched again); retries a bounded number of times.
 bool writeLines(const QString &path, const QList<QByteArray> &lines, QString *error = nullptr);
+// The same for bytes that hold their line ends already (joinCrLf of the lines).
+bool writeText(const QString &path, const QByteArray &text, QString *error = nullptr);
 
 // Writes the lines as writeLines does, to a new file that replaces nothing: `path`, or
 // when that exists `path` + "_2", "_3" and so on. The path written, or nothing.
@@ -138,6 +140,8 @@ std::optional<QString> writeLinesNew(const QString &path, const QList<QByteArray
 // The lines of a text file (CR LF, CR or LF end a line); nothing when it does not
 // exist. Retries a bounded number of times; `ok` is false when it gave up.
 QList<QByteArray> readLines(const QString &path, bool *ok = nullptr, QString *error = nullptr);
+// The bytes readLines splits into lines, for a reader that walks them itself.
+QByteArray readText(const QString &path, bool *ok = nullptr, QString *error = nullptr);
 
 // Creates the folder when missing, one level deep.
 bool ensureFolder(const QString &path);

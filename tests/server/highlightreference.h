@@ -6,8 +6,6 @@
 // text), but easy to check against the rules line by line; the real scans must give the
 // same bytes. Case folding here is ASCII only.
 
-#include "server/engine/highlight/highlighttags.h"
-
 #include <QByteArray>
 #include <QList>
 
@@ -24,6 +22,24 @@ inline QByteArray keywordStart(const QByteArray &colour)
 }
 inline const QByteArray kKeywordEnd = "</b></font>";
 
+// Whether a tag's text (trimmed, lower-cased) ends a block, tried against the whole list.
+inline bool isBlockTag(const QByteArray &tag)
+{
+    for (const char *equal : {"br", "p", "li", "/th", "/ul", "/ol", "/dl", "/p"}) {
+        if (tag == equal)
+            return true;
+    }
+    if (tag.contains("p align"))
+        return true;
+    for (const char *prefix :
+         {"table", "/table", "td",    "/td", "tr", "/tr", "form", "/form", "blockquote", "/blockquote", "div",
+          "/div",  "body",   "/body", "!--", "h",  "/h",  "th",   "ul",    "ol",         "dl",          "br clear"}) {
+        if (tag.startsWith(prefix))
+            return true;
+    }
+    return false;
+}
+
 inline QList<QByteArray> splitBlocks(const QByteArray &text, bool emptyBlocks)
 {
     QList<QByteArray> blocks;
@@ -38,7 +54,7 @@ inline QList<QByteArray> splitBlocks(const QByteArray &text, bool emptyBlocks)
         } else if (c == '>') {
             inTag = false;
             const QByteArray t = tagText.trimmed().toLower();
-            if (pw::server::isBlockTag(t) || inComment) {
+            if (isBlockTag(t) || inComment) {
                 if (t.startsWith("!--") || inComment) {
                     inComment = true;
                     if (i >= 2 && text.mid(i - 2, 2) == "--")
@@ -87,7 +103,7 @@ inline QByteArray wrapChanges(QByteArray text, const QByteArray &flags, const QB
                 endedByMarker = true;
                 break;
             }
-            if (pw::server::isBlockTag(t) || inComment) {
+            if (isBlockTag(t) || inComment) {
                 if (t.startsWith("!--") || inComment) {
                     inComment = true;
                     if (i >= 2 && text.mid(i - 2, 2) == "--")

@@ -4,6 +4,7 @@
 #include "server/engine/highlight/highlightjoin.h"
 #include "server/engine/highlight/highlightkeywords.h"
 #include "server/engine/highlight/highlightmarkup.h"
+#include "server/engine/highlight/highlightonepass.h"
 #include "server/engine/highlight/highlightpage.h"
 #include "server/engine/highlight/highlighttags.h"
 
@@ -193,6 +194,26 @@ private Q_SLOTS:
         QCOMPARE(pw::server::joinLines(lines), joined);
     }
 
+    // A file's bytes joined as their lines would be, whatever ends the lines.
+    void joinText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("CR LF") << QByteArray("<p>a\r\n\r\nb\r\n");
+        QTest::newRow("every line end") << QByteArray("a\rb\nc\r\nd\r\re\n\rf");
+        QTest::newRow("no end after the last line") << QByteArray("one\r\ntwo");
+        QTest::newRow("only line ends") << QByteArray("\r\n\n\r\r");
+        QTest::newRow("<pre> across lines, any case")
+            << QByteArray("<p>x\r\n<PrE>\r\none\r\ntwo</pre>\r\nafter <pre>a</PRE>\r\nb<pre\r\n<pre");
+        QTest::newRow("<pre> at a line's end") << QByteArray("a <pre>\nb </pre>\nc");
+    }
+    void joinText()
+    {
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(joinTextLines(bytes), pw::server::joinLines(pw::splitLines(bytes)));
+        QCOMPARE(joinPageText(bytes), joinPageLines(pw::splitLines(bytes)));
+    }
+
     void pageLinesGetTheEndMarker()
     {
         QCOMPARE(joinPageLines({"<p>a"}), QByteArray(" <p>a </eof></eof> "));
@@ -223,6 +244,37 @@ private Q_SLOTS:
         QFETCH(QByteArray, tag);
         QFETCH(bool, block);
         QCOMPARE(isBlockTag(tag), block);
+    }
+
+    // The tag list tried name by name gives the same answer for every tag built from its
+    // names, their beginnings and what can follow them.
+    void blockTagsMatchTheList()
+    {
+        const QList<QByteArray> names = {
+            "br",   "p",     "li",  "/th", "/ul",  "/ol",   "/dl",        "/p",          "table",  "/table",
+            "td",   "/td",   "tr",  "/tr", "form", "/form", "blockquote", "/blockquote", "div",    "/div",
+            "body", "/body", "!--", "h",   "/h",   "th",    "ul",         "ol",          "dl",     "br clear",
+            "pre",  "/pre",  "a",   "/a",  "b",    "!",     "/",          "/eof",        "p align"};
+        const QList<QByteArray> tails = {"", " ", "x", "1", " align", "p align", "=x p align=y", "/", "-", "P"};
+        QList<QByteArray> tags{QByteArray()};
+        for (const QByteArray &name : names) {
+            for (qsizetype cut = 0; cut <= name.size(); ++cut) {
+                for (const QByteArray &tail : tails) {
+                    tags.append(name.first(cut) + tail);
+                    tags.append(tail + name.first(cut));
+                    tags.append((name.first(cut) + tail).toUpper());
+                }
+            }
+        }
+        QRandomGenerator random(20240602);
+        for (int i = 0; i < 20000; ++i) {
+            QByteArray tag;
+            for (int n = int(random.bounded(10)); n > 0; --n)
+                tag += "/!-bdefhiloprtuy lcqa"[random.bounded(21)];
+            tags.append(tag);
+        }
+        for (const QByteArray &tag : std::as_const(tags))
+            QVERIFY2(isBlockTag(tag) == reference::isBlockTag(tag), tag.constData());
     }
 
     void splitBlocks_data()
@@ -521,6 +573,162 @@ private Q_SLOTS:
         }();
         if (matchCase || asciiOnly || !text.isValidUtf8())
             QCOMPARE(reference::markKeywords(text, list, wholeWord, matchCase, kKeyColour), result);
+    }
+
+    // All keywords are marked in one pass over the page, each against the markup of those
+    // before it as its own scan would meet it: these rows pin how that markup acts.
+    void keywordsTogether_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("keywords");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<bool>("matchCase");
+        QTest::addColumn<QByteArray>("marked");
+        QTest::newRow("nested and adjacent, substring")
+            << QByteArray(" aaaaa ") << QByteArray("aa a") << false << false << QByteArray(" {{a}{a}}{{a}{a}}{a} ");
+        QTest::newRow("no match runs across earlier markup")
+            << QByteArray(" abc ") << QByteArray("b abc") << false << false << QByteArray(" a{b}c ");
+        QTest::newRow("a keyword on the last byte, then one after it")
+            << QByteArray(" xy") << QByteArray("xy y") << false << false << QByteArray(" {x{y}}");
+        QTest::newRow("no match on the last byte when no markup follows it")
+            << QByteArray(" xy") << QByteArray("x y") << false << false << QByteArray(" {x}y");
+        QTest::newRow("a word inside an earlier phrase, whole words")
+            << QByteArray(" big deal ") << QByteArray("\"big deal\" big deal") << true << false
+            << QByteArray(" {{big} {deal}} ");
+        QTest::newRow("earlier markup ends a word before it")
+            << QByteArray(" a b ") << QByteArray("a \" b\"") << true << false << QByteArray(" {a}{ b} ");
+        QTest::newRow("the skip after a word ends inside earlier markup")
+            << QByteArray(" x  x ") << QByteArray("\" x\" x") << true << false << QByteArray(" {x} { {x}} ");
+        QTest::newRow("the same words without that markup")
+            << QByteArray(" x  x ") << QByteArray("x") << true << false << QByteArray(" {x}  x ");
+        QTest::newRow("after &nbsp; the skip ends inside earlier markup")
+            << QByteArray("&nbsp;x  &nbsp;y &nbsp;x ") << QByteArray("\" &nbsp;y\" x") << true << false
+            << QByteArray("&nbsp;{x} { &nbsp;y} &nbsp;{x} ");
+        QTest::newRow("&nbsp; needs a space after the word, not markup")
+            << QByteArray("&nbsp;x  &nbsp;x ") << QByteArray("\" &nbsp;x\" x") << true << false
+            << QByteArray("&nbsp;{x} { &nbsp;x} ");
+        QTest::newRow("Unicode folding, nested")
+            << QByteArray(" \xc3\x84RGER \xc3\xa4rger ") << QByteArray("\xc3\xa4rger rg") << false << false
+            << QByteArray(" {\xc3\x84{RG}ER} {\xc3\xa4{rg}er} ");
+        QTest::newRow("Unicode folding, characters of other lengths")
+            << QByteArray(" \xc5\xbf\xc5\xbf   s\xc5\xbf   \xe2\x84\xaak ") << QByteArray("ss kk s") << true << false
+            << QByteArray(" {\xc5\xbf\xc5\xbf}   {s\xc5\xbf}   {\xe2\x84\xaak} ");
+        QTest::newRow("a keyword that is no UTF-8 between others on a UTF-8 page")
+            << QByteArray(" \xc3\xa4 spam \xc3\x84 ") << QByteArray("spam \xa4 \xc3\xa4") << false << false
+            << QByteArray(" \xc3{\xa4} {spam} {\xc3\x84} ");
+        QTest::newRow("ten keywords, most inside others")
+            << QByteArray("<p>one two three <b>four</b> five&nbsp;six seven</p> ")
+            << QByteArray("\"two three\" one two three four five six seven e") << true << false
+            << QByteArray("<p>{one} {{two} {three}} <b>{four}</b> five&nbsp;{six} {seven}</p> ");
+    }
+    void keywordsTogether()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, keywords);
+        QFETCH(bool, wholeWord);
+        QFETCH(bool, matchCase);
+        QFETCH(QByteArray, marked);
+        const Lines list = pw::server::keywordList(keywords);
+        const QByteArray result = pw::server::markKeywords(text, list, wholeWord, matchCase, kKeyColour);
+        QCOMPARE(shown(result), marked);
+        // Each keyword's scan in turn gives the same.
+        const CaseFolding folding = caseFoldingFor(text, matchCase);
+        QByteArray scanned = text;
+        const Lines distinct = distinctKeywords(list, folding);
+        for (const QByteArray &keyword : distinct)
+            scanned = markKeyword(scanned, keyword, wholeWord, folding, kKeyColour);
+        QCOMPARE(result, scanned);
+        // And the one pass gives it when it takes every keyword.
+        const bool allTaken = std::all_of(distinct.begin(), distinct.end(),
+                                          [folding](const QByteArray &k) { return onePassTakes(k, folding); });
+        if (allTaken)
+            QCOMPARE(markKeywordsInOnePass(text, distinct, wholeWord, folding, kKeyColour), std::optional(result));
+    }
+
+    // A page large enough to be read in two halves at once: every piece lands on the seam
+    // somewhere, and the one pass still gives the scans' bytes.
+    void keywordsTogetherOnALargePage_data()
+    {
+        QTest::addColumn<bool>("utf8");
+        QTest::addColumn<bool>("wholeWord");
+        QTest::addColumn<bool>("matchCase");
+        for (const bool utf8 : {true, false}) {
+            for (const bool wholeWord : {true, false}) {
+                for (const bool matchCase : {false, true}) {
+                    QTest::addRow("%s, %s, %s", utf8 ? "UTF-8" : "Latin-1", wholeWord ? "whole words" : "substrings",
+                                  matchCase ? "case counts" : "any case")
+                        << utf8 << wholeWord << matchCase;
+                }
+            }
+        }
+    }
+    void keywordsTogetherOnALargePage()
+    {
+        QFETCH(bool, utf8);
+        QFETCH(bool, wholeWord);
+        QFETCH(bool, matchCase);
+        // Long tags full of keywords, so that the seam often falls inside a tag.
+        QList<QByteArray> pieces = {"<p>",
+                                    "</p>",
+                                    "<b>",
+                                    "</b>",
+                                    "<a title=\"spam eggs\">",
+                                    " ",
+                                    "  ",
+                                    "spam",
+                                    "Spam",
+                                    "eggs",
+                                    "spammer",
+                                    "&nbsp;",
+                                    "&NBSP;",
+                                    ",",
+                                    "<!-- spam -->",
+                                    "big deal",
+                                    "Big Deal",
+                                    ">",
+                                    "x",
+                                    "<a title=\"spam eggs spam &nbsp;spam big deal spam eggs spam a k s spam\">"};
+        pieces += utf8 ? QList<QByteArray>{"\xc3\x84rger", "\xc3\xa4rger", "\xc5\xbf", "\xe2\x84\xaa", "k"}
+                       : QList<QByteArray>{"\xc4rger", "\xe4rger", "\xff"};
+        const Lines keywords = pw::server::keywordList(utf8 ? "spam eggs \"big deal\" big \xc3\xa4rger k s \"spam \" a"
+                                                            : "spam eggs \"big deal\" big \xe4rger \"spam \" a");
+        QRandomGenerator random(utf8 ? 20240604 : 20240605);
+        for (int round = 0; round < 6; ++round) {
+            QByteArray page;
+            while (page.size() < 70000 + round * 7001)
+                page += pieces[random.bounded(int(pieces.size()))];
+            page += " </eof></eof> ";
+            QCOMPARE(page.isValidUtf8(), utf8);
+            const CaseFolding folding = caseFoldingFor(page, matchCase);
+            QByteArray scanned = page;
+            for (const QByteArray &keyword : distinctKeywords(keywords, folding))
+                scanned = markKeyword(scanned, keyword, wholeWord, folding, kKeyColour);
+            QVERIFY(scanned != page);
+            QCOMPARE(pw::server::markKeywords(page, keywords, wholeWord, matchCase, kKeyColour), scanned);
+        }
+    }
+
+    // What the one pass does not take: the scans one keyword at a time mark those.
+    void keywordsOnePassBounds()
+    {
+        const QByteArray text = " \xc3\xa4 spam eggs ";
+        const Lines keywords{"spam", "\xa4", "eggs"};
+        QVERIFY(onePassTakes("spam", CaseFolding::Unicode));
+        QVERIFY(!onePassTakes("\xa4", CaseFolding::Unicode));
+        QVERIFY(onePassTakes("\xa4", CaseFolding::Ascii));
+        QCOMPARE(
+            markKeywordsInOnePass(text, {"spam", "eggs"}, false, CaseFolding::Unicode, kKeyColour),
+            std::optional<QByteArray>(markKeyword(markKeyword(text, "spam", false, CaseFolding::Unicode, kKeyColour),
+                                                  "eggs", false, CaseFolding::Unicode, kKeyColour)));
+        // Markup that is not whole tags would change what later keywords meet.
+        QCOMPARE(markKeywordsInOnePass(text, {"spam"}, false, CaseFolding::Unicode, "#F>0000"), std::nullopt);
+        const QByteArray oddColour = "\"><b>< ";
+        const QByteArray expected =
+            markKeyword(markKeyword(markKeyword(text, "spam", true, CaseFolding::Unicode, oddColour), "\xa4", true,
+                                    CaseFolding::Unicode, oddColour),
+                        "eggs", true, CaseFolding::Unicode, oddColour);
+        QCOMPARE(pw::server::markKeywords(text, keywords, true, false, oddColour), expected);
+        QVERIFY(expected != text);
     }
 
     void keywordBytes_data()

@@ -1,5 +1,6 @@
 // Judging a page by its text, ETags, and the list lines that carry both.
 #include "enginefixture.h"
+#include "textchangesreference.h"
 
 #include "server/engine/highlight/highlightchanges.h"
 #include "server/engine/highlight/highlightjoin.h"
@@ -9,6 +10,7 @@
 #include "server/engine/listfiles.h"
 #include "store/fileio.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -263,6 +265,49 @@ private Q_SLOTS:
                              kStruck.arg(QString::fromUtf8(expected.mid(at + 3, close - at - 3))).toUtf8());
         }
         QCOMPARE(pw::server::wrapChanges(newText, changes.flags, "#FFFF00", nullptr, &changes.removed), expected);
+    }
+
+    // The flags and removed texts are those of the plain form, on pages where blocks repeat,
+    // move, vanish and change only in what is ignored.
+    void textChangesMatchThePlainForm()
+    {
+        const QList<QByteArray> pieces = {"<p>",   "<li>",     "<br>",      "<div class=x>", "<!-- c -->", "<!--",
+                                          "-->",   "<b>",      "</b>",      "<h1>",          "</p>",       "Alpha ",
+                                          "Beta ", "at 10:01", "at 10:02",  "x &lt; y ",     "&nbsp;",     " ",
+                                          "\r\n",  "<script>", "</script>", "Gamma",         "<",          ">"};
+        const pw::server::IgnoreRules rules = pw::server::IgnoreRules::from({u"\\d\\d:\\d\\d"_s});
+        QRandomGenerator random(20240603);
+        int removedRounds = 0;
+        for (int round = 0; round < 300; ++round) {
+            QByteArray oldPage;
+            for (int i = 0; i < 40; ++i)
+                oldPage += pieces[random.bounded(int(pieces.size()))];
+            // The new page: the old one with some pieces dropped, replaced or moved.
+            QByteArray newPage;
+            for (qsizetype at = 0; at < oldPage.size();) {
+                const qsizetype step = 1 + random.bounded(12);
+                switch (random.bounded(6)) {
+                case 0:
+                    break; // dropped
+                case 1:
+                    newPage += pieces[random.bounded(int(pieces.size()))];
+                    break;
+                default:
+                    newPage += oldPage.mid(at, step);
+                }
+                at += step;
+            }
+            const QByteArray newText = newPage + pw::server::kEndMarker.toByteArray();
+            for (const bool ignoring : {false, true}) {
+                const pw::server::IgnoreRules used = ignoring ? rules : pw::server::IgnoreRules{};
+                const pw::server::TextChanges changes = pw::server::markTextChanges(oldPage, newText, used);
+                const pw::server::TextChanges expected = reference::markTextChanges(oldPage, newText, used);
+                QCOMPARE(changes.flags, expected.flags);
+                QCOMPARE(changes.removed, expected.removed);
+                removedRounds += !changes.removed.isEmpty();
+            }
+        }
+        QVERIFY2(removedRounds > 100, qPrintable(QString::number(removedRounds)));
     }
 
     // Classic entries keep the specified markup: nothing struck through.

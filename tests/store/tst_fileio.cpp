@@ -4,6 +4,7 @@
 #include "store/fileio.h"
 #include "store/leftovers.h"
 #include "store/paths.h"
+#include "store/textlines.h"
 #include "store/webbox.h"
 
 #include <QProcess>
@@ -38,18 +39,28 @@ private Q_SLOTS:
         QCOMPARE(pw::readLines(path, &ok), lines);
         QVERIFY(ok);
         QVERIFY(QDir(m_home->path()).entryList(QDir::Files | QDir::Hidden).size() == 1); // no temporary left
+        // The same bytes, written and read whole.
+        const QString copy = m_home->path(u"copy"_s);
+        QVERIFY(pw::writeText(copy, pw::joinCrLf(lines)));
+        ok = false;
+        QCOMPARE(pw::readText(copy, &ok), pwtest::readAll(path));
+        QVERIFY(ok);
     }
 
     void readLinesAcceptsEveryLineEnd()
     {
         const QString path = m_home->writeFile(u"mixed"_s, "a\r\nb\nc\rd");
         QCOMPARE(pw::readLines(path), (QList<QByteArray>{"a", "b", "c", "d"}));
+        QCOMPARE(pw::readText(path), QByteArray("a\r\nb\nc\rd"));
     }
 
     void readLinesOfAMissingFileIsEmpty()
     {
         bool ok = false;
         QVERIFY(pw::readLines(m_home->path(u"none"_s), &ok).isEmpty());
+        QVERIFY(ok);
+        ok = false;
+        QVERIFY(pw::readText(m_home->path(u"none"_s), &ok).isEmpty());
         QVERIFY(ok);
     }
 
@@ -65,6 +76,10 @@ private Q_SLOTS:
         bool ok = true;
         QVERIFY(pw::readLines(path, &ok, &error).isEmpty());
         QVERIFY(!ok);
+        ok = true;
+        QVERIFY(pw::readText(path, &ok, &error).isEmpty());
+        QVERIFY(!ok);
+        QVERIFY(!pw::writeText(path, "x\r\n", &error));
 
         QVERIFY(!pw::appendLocked(path, "x", {}, &error));
         QVERIFY(!error.isEmpty());

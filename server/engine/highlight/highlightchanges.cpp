@@ -1,26 +1,20 @@
 #include "highlightchanges.h"
 
-#include "server/engine/judge/comparisontext.h"
 #include "highlightscan.h"
 #include "highlighttags.h"
+#include "server/engine/judge/comparisontext.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace pw::server {
 
 namespace {
 
 const QByteArray kNothing = QByteArrayLiteral("*nada*");
-
-ByteFinder angleBrackets()
-{
-    ByteSet set;
-    set.add('<');
-    set.add('>');
-    return ByteFinder(set);
-}
 
 // Nothing a reader could see: the spaces that joining puts after the last block tag (the
 // end marker's tags are no text), or the white space between two block tags. Framed, it
@@ -35,14 +29,14 @@ bool isBlank(QByteArrayView block)
 QList<QByteArrayView> rawBlocks(QByteArrayView text)
 {
     QList<QByteArrayView> blocks;
-    const ByteFinder angles = angleBrackets();
     const char *data = text.data();
     const qsizetype size = text.size();
+    ByteScanner brackets(data, size, '<', '>');
     TagReader tags;
     qsizetype blockStart = 0;
     qsizetype i = 0;
     while (i < size) {
-        const qsizetype hit = angles.find(data, i, size);
+        const qsizetype hit = brackets.next();
         if (hit < 0)
             break;
         if (tags.inTag() && hit > i)
@@ -81,29 +75,87 @@ QByteArray removedMarkup(const QStringList &texts)
 
 TextChanges markTextChanges(QByteArrayView oldText, QByteArrayView newText, const IgnoreRules &rules)
 {
-    auto judged = [&rules](QByteArrayView raw) { return comparisonText(raw, rules); };
     const QList<QByteArrayView> oldRaw = rawBlocks(oldText);
     const QList<QByteArrayView> newRaw = rawBlocks(newText);
-    QStringList oldJudged;
-    oldJudged.reserve(oldRaw.size());
-    QHash<QString, QList<qsizetype>> oldPlaces;
-    for (qsizetype i = 0; i < oldRaw.size(); ++i) {
-        oldJudged.append(judged(oldRaw[i]));
-        if (!oldJudged.back().isEmpty())
-            oldPlaces[oldJudged.back()].append(i);
+    // Every text that is not empty gets a number: per number, how often the old page has it,
+    // where (in order), and whether the new page has it. A block's text depends on its
+    // bytes alone, and most blocks of the new page are bytes the old page has too (or that
+    // repeat on one page): each is judged and numbered once.
+    QStringList texts;
+    QHash<QStringView, qsizetype> numbers; // of the texts, which stay in `texts`
+    struct Bytes
+    {
+        qsizetype number;
+        qsizetype oldPlace; // the last old block of these bytes, or -1
+    };
+    QHash<QByteArrayView, Bytes> numberOfBytes;
+    numbers.reserve(oldRaw.size());
+    numberOfBytes.reserve(oldRaw.size());
+    const auto numberOf = [&](QByteArrayView raw, qsizetype oldPlace) {
+        const auto known = numberOfBytes.find(raw);
+        if (known != numberOfBytes.end()) {
+            if (oldPlace >= 0)
+                known->oldPlace = oldPlace;
+            return *known;
+        }
+        QString text = comparisonText(raw, rules);
+        qsizetype number = -1;
+        if (!text.isEmpty()) {
+            const auto seen = numbers.constFind(QStringView(text));
+            if (seen != numbers.constEnd()) {
+                number = *seen;
+            } else {
+                number = texts.size();
+                texts.append(std::move(text));
+                numbers.insert(QStringView(texts.back()), number);
+            }
+        }
+        return *numberOfBytes.insert(raw, {number, oldPlace});
+    };
+    std::vector<qsizetype> oldNumber(size_t(oldRaw.size()));
+    for (qsizetype i = 0; i < oldRaw.size(); ++i)
+        oldNumber[size_t(i)] = numberOf(oldRaw[i], i).number;
+    // The new blocks that are the old ones in the same order are known without a lookup:
+    // each is first held against the old block after the last one found.
+    std::vector<qsizetype> newNumber(size_t(newRaw.size()));
+    qsizetype next = 0;
+    for (qsizetype j = 0; j < newRaw.size(); ++j) {
+        if (next < oldRaw.size() && oldRaw[next] == newRaw[j]) {
+            newNumber[size_t(j)] = oldNumber[size_t(next++)];
+            continue;
+        }
+        const Bytes bytes = numberOf(newRaw[j], -1);
+        newNumber[size_t(j)] = bytes.number;
+        if (bytes.oldPlace >= next)
+            next = bytes.oldPlace + 1;
     }
-    QStringList newJudged;
-    newJudged.reserve(newRaw.size());
-    QSet<QString> newTexts;
-    for (const QByteArrayView raw : newRaw) {
-        newJudged.append(judged(raw));
-        newTexts.insert(newJudged.back());
+    const size_t count = size_t(texts.size());
+    std::vector<qsizetype> placesFrom(count + 1, 0); // the old places of number n: [placesFrom[n], placesFrom[n + 1])
+    std::vector<bool> inNew(count, false);
+    for (const qsizetype n : oldNumber) {
+        if (n >= 0)
+            ++placesFrom[size_t(n) + 1];
     }
+    for (size_t n = 0; n < count; ++n)
+        placesFrom[n + 1] += placesFrom[n];
+    std::vector<qsizetype> places(static_cast<size_t>(placesFrom[count]));
+    {
+        std::vector<qsizetype> next(placesFrom.begin(), placesFrom.end() - 1);
+        for (qsizetype i = 0; i < qsizetype(oldNumber.size()); ++i) {
+            if (oldNumber[size_t(i)] >= 0)
+                places[size_t(next[size_t(oldNumber[size_t(i)])]++)] = i;
+        }
+    }
+    for (const qsizetype n : newNumber) {
+        if (n >= 0)
+            inNew[size_t(n)] = true;
+    }
+    const auto inOld = [&](qsizetype n) { return placesFrom[size_t(n) + 1] > placesFrom[size_t(n)]; };
 
     TextChanges result;
     result.flags.reserve(newRaw.size() + 3);
-    for (const QString &text : std::as_const(newJudged))
-        result.flags.append(text.isEmpty() || oldPlaces.contains(text) ? '0' : '1');
+    for (const qsizetype n : newNumber)
+        result.flags.append(n < 0 || inOld(n) ? '0' : '1');
     result.flags.append("000");
 
     // Walk both pages in order: each new block found further on in the old page closes a
@@ -113,7 +165,8 @@ TextChanges markTextChanges(QByteArrayView oldText, QByteArrayView newText, cons
     auto closeGap = [&](qsizetype oldUntil, qsizetype at) {
         QStringList gone;
         for (qsizetype i = oldNext; i < oldUntil; ++i) {
-            if (!oldJudged[i].isEmpty() && !newTexts.contains(oldJudged[i]))
+            const qsizetype n = oldNumber[size_t(i)];
+            if (n >= 0 && !inNew[size_t(n)])
                 gone.append(visibleText(oldRaw[i]));
         }
         gone.removeAll(QString());
@@ -123,17 +176,19 @@ TextChanges markTextChanges(QByteArrayView oldText, QByteArrayView newText, cons
             result.removed[place] += removedMarkup(gone);
         firstChanged = -1;
     };
-    for (qsizetype j = 0; j < newJudged.size(); ++j) {
-        if (newJudged[j].isEmpty())
+    for (qsizetype j = 0; j < qsizetype(newNumber.size()); ++j) {
+        const qsizetype n = newNumber[size_t(j)];
+        if (n < 0)
             continue;
         if (result.flags[j] == '1') {
             if (firstChanged < 0)
                 firstChanged = j;
             continue;
         }
-        const QList<qsizetype> &places = oldPlaces[newJudged[j]];
-        const auto later = std::lower_bound(places.begin(), places.end(), oldNext);
-        if (later == places.end())
+        const auto first = places.begin() + placesFrom[size_t(n)];
+        const auto last = places.begin() + placesFrom[size_t(n) + 1];
+        const auto later = std::lower_bound(first, last, oldNext);
+        if (later == last)
             continue; // moved back: not a place to close a gap at
         closeGap(*later, j);
         oldNext = *later + 1;
@@ -142,23 +197,49 @@ TextChanges markTextChanges(QByteArrayView oldText, QByteArrayView newText, cons
     return result;
 }
 
-QList<QByteArray> splitBlocks(QByteArrayView text, bool emptyBlocks)
+namespace {
+
+// Calls `f(block, nothing)` for each block of a text as splitBlocks counts them: `block` is
+// the text of a block as splitBlocks gives it (trimmed, but for the text after the last
+// block tag), and `nothing` is set for a block tag with nothing before it. A block that is
+// one run of the text is a view of it; one split by tags or comments is joined in a buffer
+// that the next block reuses.
+template <typename F> void forEachBlock(QByteArrayView text, F f)
 {
-    QList<QByteArray> blocks;
-    const ByteFinder angles = angleBrackets();
     const char *data = text.data();
     const qsizetype size = text.size();
+    ByteScanner brackets(data, size, '<', '>');
     TagReader tags;
-    QByteArray block;
+    std::string joined;
+    qsizetype runFrom = -1; // the block's one run so far
+    qsizetype runTo = -1;
+    bool split = false; // the block is in `joined`
+    const auto add = [&](qsizetype from, qsizetype to) {
+        if (!split && runFrom < 0) {
+            runFrom = from;
+            runTo = to;
+            return;
+        }
+        if (!split) {
+            joined.assign(data + runFrom, size_t(runTo - runFrom));
+            split = true;
+        }
+        joined.append(data + from, size_t(to - from));
+    };
+    const auto block = [&]() -> QByteArrayView {
+        if (split)
+            return QByteArrayView(joined.data(), qsizetype(joined.size()));
+        return runFrom < 0 ? QByteArrayView() : text.sliced(runFrom, runTo - runFrom);
+    };
     qsizetype i = 0;
     while (i < size) {
-        const qsizetype hit = angles.find(data, i, size);
+        const qsizetype hit = brackets.next();
         const qsizetype runEnd = hit < 0 ? size : hit;
         if (runEnd > i) {
             if (tags.inTag())
                 tags.addToTag(text.sliced(i, runEnd - i));
             else if (!tags.inComment())
-                block.append(text.sliced(i, runEnd - i));
+                add(i, runEnd);
         }
         if (hit < 0)
             break;
@@ -167,17 +248,32 @@ QList<QByteArray> splitBlocks(QByteArrayView text, bool emptyBlocks)
         } else {
             tags.close();
             if (tags.classify(data, hit) == TagReader::Kind::Block) {
-                if (!block.isEmpty())
-                    blocks.append(QByteArrayView(block).trimmed().toByteArray());
-                else if (emptyBlocks)
-                    blocks.append(kNothing);
-                block.resize(0);
+                const QByteArrayView current = block();
+                if (!current.isEmpty())
+                    f(current.trimmed(), false);
+                else
+                    f(QByteArrayView(), true);
+                runFrom = -1;
+                split = false;
             }
         }
         i = hit + 1;
     }
-    if (!block.isEmpty())
-        blocks.append(block);
+    if (const QByteArrayView rest = block(); !rest.isEmpty())
+        f(rest, false);
+}
+
+} // namespace
+
+QList<QByteArray> splitBlocks(QByteArrayView text, bool emptyBlocks)
+{
+    QList<QByteArray> blocks;
+    forEachBlock(text, [&](QByteArrayView block, bool nothing) {
+        if (!nothing)
+            blocks.append(block.toByteArray());
+        else if (emptyBlocks)
+            blocks.append(kNothing);
+    });
     return blocks;
 }
 
@@ -195,15 +291,70 @@ QByteArray markChanges(const QList<QByteArray> &oldBlocks, const QList<QByteArra
     return flags;
 }
 
+QByteArray changeFlags(QByteArrayView oldText, QByteArrayView newText)
+{
+    // The old blocks as views: of the old text, or of a copy made here of those split by
+    // tags. The copies fit in the old text's size, so the buffer never moves.
+    std::string copies;
+    copies.reserve(size_t(oldText.size()));
+    std::vector<QByteArray> spilled; // should the copies not fit after all
+    std::vector<QByteArrayView> oldBlocks;
+    forEachBlock(oldText, [&](QByteArrayView block, bool nothing) {
+        if (nothing)
+            return;
+        const bool inText =
+            block.isEmpty()
+            || (block.data() >= oldText.data() && block.data() + block.size() <= oldText.data() + oldText.size());
+        if (inText) {
+            oldBlocks.push_back(block);
+        } else if (copies.size() + size_t(block.size()) <= copies.capacity()) {
+            const size_t at = copies.size();
+            copies.append(block.data(), size_t(block.size()));
+            oldBlocks.push_back(QByteArrayView(copies.data() + at, block.size()));
+        } else {
+            spilled.push_back(block.toByteArray());
+            oldBlocks.push_back(spilled.back());
+        }
+    });
+    // Most new blocks are the old ones in the same order: each is first held against the
+    // old block after the last one found, and looked up among all old blocks only when
+    // that differs. Where a block was found there, the walk goes on after it.
+    QHash<QByteArrayView, size_t> oldPlaces; // the last place of each, made when first needed
+    size_t next = 0;
+    const auto known = [&](QByteArrayView block) {
+        if (next < oldBlocks.size() && oldBlocks[next] == block) {
+            ++next;
+            return true;
+        }
+        if (oldPlaces.isEmpty() && !oldBlocks.empty()) {
+            oldPlaces.reserve(qsizetype(oldBlocks.size()));
+            for (size_t i = 0; i < oldBlocks.size(); ++i)
+                oldPlaces.insert(oldBlocks[i], i);
+        }
+        const auto found = oldPlaces.constFind(block);
+        if (found == oldPlaces.constEnd())
+            return false;
+        if (*found >= next)
+            next = *found + 1;
+        return true;
+    };
+    std::string flags;
+    forEachBlock(newText, [&](QByteArrayView block, bool nothing) {
+        flags.push_back(nothing || block == kNothing || isBlank(block) || known(block) ? '0' : '1');
+    });
+    flags.append("000");
+    return QByteArray(flags.data(), qsizetype(flags.size()));
+}
+
 QByteArray wrapChanges(const QByteArray &text, QByteArrayView flags, QByteArrayView colour, MarkupSpans *spans,
                        const RemovedText *removed)
 {
     const auto removedAt = [removed](qsizetype index) { return removed ? removed->value(index) : QByteArray(); };
     const auto changed = [&flags](qsizetype index) { return index < flags.size() && flags[index] == '1'; };
     const QByteArray start = frameStart(colour);
-    const ByteFinder angles = angleBrackets();
     const char *data = text.data();
     const qsizetype size = text.size();
+    ByteScanner brackets(data, size, '<', '>');
     MarkedText out(text, spans);
     TagReader tags;
     bool tableOpen = false;
@@ -211,11 +362,11 @@ QByteArray wrapChanges(const QByteArray &text, QByteArrayView flags, QByteArrayV
     qsizetype flag = 1; // the text before the first block tag is never framed
     qsizetype i = 0;
     while (i < size) {
-        const qsizetype hit = angles.find(data, i, size);
+        const qsizetype hit = brackets.next();
         if (hit < 0)
             break;
         if (tags.inTag() && hit > i)
-            tags.addToTag(text.sliced(i, hit - i));
+            tags.addToTag(QByteArrayView(text).sliced(i, hit - i)); // a view: the tag keeps it
         i = hit + 1;
         if (data[hit] == '<') {
             tags.open(hit);

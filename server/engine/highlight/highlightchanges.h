@@ -20,6 +20,10 @@ QList<QByteArray> splitBlocks(QByteArrayView text, bool emptyBlocks);
 // "0".
 QByteArray markChanges(const QList<QByteArray> &oldBlocks, const QList<QByteArray> &newBlocks);
 
+// markChanges(splitBlocks(oldText, false), splitBlocks(newText, true)), without making a
+// copy of every block.
+QByteArray changeFlags(QByteArrayView oldText, QByteArrayView newText);
+
 struct IgnoreRules;
 
 // Where the text that a changed page no longer holds is shown: by the index of the new

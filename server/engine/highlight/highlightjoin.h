@@ -18,4 +18,9 @@ QByteArray joinLines(const QList<QByteArray> &lines);
 // A page's lines with the end marker as a last line, joined.
 QByteArray joinPageLines(const QList<QByteArray> &lines);
 
+// The same for the lines of a file's bytes (split as splitLines splits them), in one pass
+// without a list of lines.
+QByteArray joinTextLines(QByteArrayView text);
+QByteArray joinPageText(QByteArrayView text);
+
 } // namespace pw::server

@@ -1,10 +1,13 @@
 #include "highlightkeywords.h"
 
+#include "highlightfolding.h"
+#include "highlightonepass.h"
 #include "highlightscan.h"
 
 #include <QChar>
 #include <QSet>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -12,57 +15,6 @@
 namespace pw::server {
 
 namespace {
-
-constexpr QByteArrayView kNbsp = "&nbsp;";
-
-char asciiLower(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
-}
-
-char asciiUpper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? char(c - ('a' - 'A')) : c;
-}
-
-// One UTF-8 character at `p`: its length, or 0 when the bytes there start none.
-int decodeUtf8(const char *p, qsizetype available, char32_t *out)
-{
-    const auto b0 = static_cast<unsigned char>(p[0]);
-    if (b0 < 0x80) {
-        *out = b0;
-        return 1;
-    }
-    int length = 0;
-    char32_t c = 0;
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-        c = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        c = b0 & 0x0F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        c = b0 & 0x07;
-    } else {
-        return 0;
-    }
-    if (available < length)
-        return 0;
-    for (int k = 1; k < length; ++k) {
-        const auto b = static_cast<unsigned char>(p[k]);
-        if ((b & 0xC0) != 0x80)
-            return 0;
-        c = (c << 6) | (b & 0x3F);
-    }
-    *out = c;
-    return length;
-}
-
-char32_t foldCase(char32_t c)
-{
-    return c < 0x80 ? char32_t(asciiLower(char(c))) : QChar::toCaseFolded(c);
-}
 
 // For each ASCII character, the lead bytes of the other characters that fold to it (the
 // Kelvin sign to "k", the long s to "s"): where else a match of a keyword can begin.
@@ -175,18 +127,6 @@ private:
     ByteSet m_first;
 };
 
-bool nbspAt(const char *data, qsizetype size, qsizetype at, CaseFolding folding)
-{
-    if (at + kNbsp.size() > size)
-        return false;
-    for (qsizetype k = 0; k < kNbsp.size(); ++k) {
-        const char c = folding == CaseFolding::None ? data[at + k] : asciiLower(data[at + k]);
-        if (c != kNbsp[k])
-            return false;
-    }
-    return true;
-}
-
 QByteArray scanKeyword(const QByteArray &text, QByteArrayView keyword, bool wholeWord, CaseFolding folding,
                        QByteArrayView colour, MarkupSpans *spans, QByteArray *spare)
 {
@@ -261,7 +201,7 @@ QByteArray scanKeyword(const QByteArray &text, QByteArrayView keyword, bool whol
                 end = after;
                 resume = after + 2;
             }
-        } else if (nbspAt(data, size, p, matcher.folding())) {
+        } else if (nbspAt(data, size, p, matcher.folding() != CaseFolding::None)) {
             const qsizetype length = matcher.matchAt(data, size, p + kNbsp.size());
             const qsizetype after = p + kNbsp.size() + length;
             if (length >= 0 && after < size && data[after] == ' ') {
@@ -367,14 +307,33 @@ QByteArray markKeywords(const QByteArray &text, const QList<QByteArray> &keyword
         return text;
     // Decided once for the page: markup put in by one keyword never changes it.
     const CaseFolding folding = caseFoldingFor(text, matchCase);
+    const QList<QByteArray> distinct = distinctKeywords(keywords, folding);
     QByteArray marked = text;
     QByteArray spare; // the text before the last scan: its memory takes the next result
-    for (const QByteArray &keyword : distinctKeywords(keywords, folding)) {
+    const auto scan = [&](const QByteArray &keyword) {
         QByteArray next = scanKeyword(marked, keyword, wholeWord, folding, colour, nullptr, &spare);
         if (!next.isSharedWith(marked)) {
             spare = std::move(marked);
             marked = std::move(next);
         }
+    };
+    // Runs of keywords go in one pass over the text; a keyword that pass does not take, or
+    // a run it gives up on, is scanned on its own.
+    qsizetype from = 0;
+    while (from < distinct.size()) {
+        qsizetype to = from;
+        while (to < distinct.size() && onePassTakes(distinct[to], folding))
+            ++to;
+        if (to > from) {
+            if (std::optional<QByteArray> next =
+                    markKeywordsInOnePass(marked, distinct.mid(from, to - from), wholeWord, folding, colour)) {
+                marked = std::move(*next);
+                from = to;
+                continue;
+            }
+        }
+        for (const qsizetype end = std::max(to, from + 1); from < end; ++from)
+            scan(distinct[from]);
     }
     return marked;
 }

@@ -1,9 +1,9 @@
 #include "highlightpage.h"
 
-#include "server/engine/judge/comparisontext.h"
 #include "highlightchanges.h"
 #include "highlightjoin.h"
 #include "highlightkeywords.h"
+#include "server/engine/judge/comparisontext.h"
 
 #include "store/fileio.h"
 
@@ -46,7 +46,8 @@ public:
 
     bool storedCopyHasLines() const
     {
-        if (!readLines(m_job.storedCopy).isEmpty())
+        // A file with bytes has a line.
+        if (!readText(m_job.storedCopy).isEmpty())
             return true;
         if (m_job.log)
             m_job.log(u"Highlighter Corruption Error (2)"_s + m_job.url);
@@ -58,30 +59,41 @@ public:
     std::optional<QByteArray> readPage() const
     {
         bool ok = false;
-        const QList<QByteArray> lines = readLines(m_job.pageFile, &ok);
+        const QByteArray bytes = readText(m_job.pageFile, &ok);
         if (!ok)
             return std::nullopt;
-        return joinPageLines(lines);
+        return joinPageText(bytes);
     }
 
 private:
     const HighlightJob &m_job;
 };
 
-PassEnd changePass(const HighlightJob &job)
+// Writes a text as writeLines writes it as one line, with its line end added in place.
+bool writeLine(const QString &path, QByteArray &text)
+{
+    text.append("\r\n");
+    const bool written = writeText(path, text);
+    text.chop(2);
+    return written;
+}
+
+// `written` receives the page file's bytes as written, for the keyword pass.
+PassEnd changePass(const HighlightJob &job, std::optional<QByteArray> *written)
 {
     const Pass pass(job);
     QByteArray oldText;
     {
-        const QList<QByteArray> oldLines = readLines(job.storedCopy);
-        if (oldLines.isEmpty()) {
+        // A file with no bytes has no lines.
+        const QByteArray stored = readText(job.storedCopy);
+        if (stored.isEmpty()) {
             pass.storedCopyHasLines(); // logs
             return PassEnd::NoStoredCopy;
         }
-        oldText = joinLines(oldLines);
+        oldText = joinTextLines(stored);
     }
     pass.show(" 15%"_L1);
-    const std::optional<QByteArray> newText = pass.readPage();
+    std::optional<QByteArray> newText = pass.readPage();
     if (!newText)
         return PassEnd::Failed;
     if (!pass.step(" 25%"_L1))
@@ -95,36 +107,40 @@ PassEnd changePass(const HighlightJob &job)
         flags = std::move(changes.flags);
         removed = std::move(changes.removed);
     } else {
-        const QList<QByteArray> oldBlocks = splitBlocks(std::exchange(oldText, {}), false);
-        if (!pass.step(" 30%"_L1))
+        // Both texts' blocks are compared in one go; the steps are shown all the same.
+        if (!pass.step(" 30%"_L1) || !pass.step(" 35%"_L1))
             return PassEnd::Stopped;
-        const QList<QByteArray> newBlocks = splitBlocks(*newText, true);
-        if (!pass.step(" 35%"_L1))
-            return PassEnd::Stopped;
-        flags = markChanges(oldBlocks, newBlocks);
+        flags = changeFlags(std::exchange(oldText, {}), *newText);
     }
     if (!pass.step(" 55%"_L1))
         return PassEnd::Stopped;
-    const QByteArray marked = wrapChanges(*newText, flags, job.highlightColour, nullptr, &removed);
+    QByteArray marked = wrapChanges(*newText, flags, job.highlightColour, nullptr, &removed);
     if (!pass.step(" 70%"_L1))
         return PassEnd::Stopped;
 
     // The next retrieval compares against the new page's unmarked text.
-    if (!writeLines(job.storedCopy, {*newText}) || !writeLines(job.pageFile, {marked}))
+    if (!writeLine(job.storedCopy, *newText))
         return PassEnd::Failed;
+    newText.reset();
+    marked.append("\r\n");
+    if (!writeText(job.pageFile, marked))
+        return PassEnd::Failed;
+    *written = std::move(marked);
     pass.show(" 100%"_L1);
     return PassEnd::Done;
 }
 
-PassEnd keywordPass(const HighlightJob &job, bool afterChangePass)
+// `written`: the page file's bytes as the change pass has just written them, which need
+// not be read again.
+PassEnd keywordPass(const HighlightJob &job, bool afterChangePass, const std::optional<QByteArray> &written)
 {
     const Pass pass(job);
     // Marking needs only the page; the stored copy is checked when the change pass has
-    // just written it.
-    if (afterChangePass && !pass.storedCopyHasLines())
+    // run, unless it has just written the stored copy.
+    if (afterChangePass && !written && !pass.storedCopyHasLines())
         return PassEnd::NoStoredCopy;
     pass.show(" 15%"_L1);
-    const std::optional<QByteArray> text = pass.readPage();
+    const std::optional<QByteArray> text = written ? joinPageText(*written) : pass.readPage();
     if (!text)
         return PassEnd::Failed;
     if (!pass.step(" 25%"_L1))
@@ -132,8 +148,8 @@ PassEnd keywordPass(const HighlightJob &job, bool afterChangePass)
     const QList<QByteArray> keywords = keywordList(keywordBytes(job.keywords, *text));
     if (!pass.step(" 85%"_L1))
         return PassEnd::Stopped;
-    const QByteArray marked = markKeywords(*text, keywords, job.wordChecked, job.caseSensitive, job.keywordColour);
-    if (!writeLines(job.pageFile, {marked}))
+    QByteArray marked = markKeywords(*text, keywords, job.wordChecked, job.caseSensitive, job.keywordColour);
+    if (!writeLine(job.pageFile, marked))
         return PassEnd::Failed;
     pass.show(" 100%"_L1);
     return PassEnd::Done;
@@ -143,15 +159,16 @@ PassEnd keywordPass(const HighlightJob &job, bool afterChangePass)
 
 void highlightPage(const HighlightJob &job)
 {
+    std::optional<QByteArray> written;
     if (job.highlighting) {
-        const PassEnd end = changePass(job);
+        const PassEnd end = changePass(job, &written);
         // A write that failed ends the page's marking; an empty stored copy only ends the
         // change pass (it is logged, and the keyword pass still runs).
         if (end == PassEnd::Stopped || end == PassEnd::Failed)
             return;
     }
     if (job.keywording && !Pass(job).stopped())
-        keywordPass(job, job.highlighting);
+        keywordPass(job, job.highlighting, written);
 }
 
 } // namespace pw::server

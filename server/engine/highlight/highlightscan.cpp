@@ -1,5 +1,7 @@
 #include "highlightscan.h"
 
+#include <algorithm>
+
 namespace pw::server {
 
 void ByteSet::add(char byte)
@@ -77,6 +79,31 @@ qsizetype ByteFinder::findLast(const char *data, qsizetype from, qsizetype to) c
             return i;
     }
     return -1;
+}
+
+void ByteScanner::fill()
+{
+    std::uint64_t bits = 0;
+    const qsizetype count = std::min<qsizetype>(64, m_size - m_base);
+    const char *at = m_data + m_base;
+    qsizetype k = 0;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(m_values[0]);
+    const __m128i second = _mm_set1_epi8(m_values[1]);
+    const __m128i third = _mm_set1_epi8(m_values[2]);
+    for (; k + 16 <= count; k += 16) {
+        const __m128i v = load(at + k);
+        const __m128i found =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, first), _mm_cmpeq_epi8(v, second)), _mm_cmpeq_epi8(v, third));
+        bits |= std::uint64_t(unsigned(_mm_movemask_epi8(found))) << k;
+    }
+#endif
+    for (; k < count; ++k) {
+        if (at[k] == m_values[0] || at[k] == m_values[1] || at[k] == m_values[2])
+            bits |= std::uint64_t(1) << k;
+    }
+    m_bits = bits;
+    m_base += 64;
 }
 
 PairFinder::PairFinder(const ByteSet &first, const ByteSet &second, const ByteSet &otherFirst,

@@ -78,6 +78,47 @@ private:
 #endif
 };
 
+// The places of up to three byte values in a text, in order ("<" and ">" for the tags, say):
+// sixty-four bytes are looked at in one go and their places handed out one by one, so a
+// text dense with them costs no search for each.
+class ByteScanner
+{
+public:
+    ByteScanner(const char *data, qsizetype size, char first, char second, char third)
+        : m_data(data)
+        , m_size(size)
+        , m_values{first, second, third}
+    {
+    }
+    ByteScanner(const char *data, qsizetype size, char first, char second)
+        : ByteScanner(data, size, first, second, second)
+    {
+    }
+
+    // The next place, or -1 at the end.
+    qsizetype next()
+    {
+        while (m_bits == 0) {
+            if (m_base >= m_size)
+                return -1;
+            fill();
+        }
+        const qsizetype at = m_base - 64 + __builtin_ctzll(m_bits);
+        m_bits &= m_bits - 1;
+        return at;
+    }
+
+private:
+    // The places among the sixty-four bytes from m_base (fewer at the end), as bits.
+    void fill();
+
+    const char *m_data;
+    qsizetype m_size;
+    char m_values[3];
+    qsizetype m_base = 0; // the bytes before it are looked at
+    std::uint64_t m_bits = 0;
+};
+
 // Finds places where a byte of one set is followed by a byte of another, for either of
 // two such pairs of sets.
 class PairFinder

@@ -30,6 +30,7 @@ public:
         m_inTag = true;
         m_tagStart = at;
     }
+    // The bytes must stay where they are until the tag's text is no longer needed.
     void addToTag(QByteArrayView bytes);
     // At a ">": the tag's text, trimmed and lower-cased. Valid until the next addToTag.
     QByteArrayView close();
@@ -38,12 +39,16 @@ public:
     Kind classify(const char *data, qsizetype at);
 
 private:
-    std::string m_text;
+    void lowerInto(QByteArrayView bytes, bool append);
+
+    std::string m_text;     // the tag's text lower-cased, when it is not m_first as it is
+    QByteArrayView m_first; // the tag's first run of bytes
+    int m_runs = 0;         // how many runs the tag has had
     QByteArrayView m_tag;
     qsizetype m_tagStart = -1;
     bool m_inTag = false;
     bool m_inComment = false;
-    bool m_stale = false; // m_text belongs to a closed tag
+    bool m_stale = false; // the runs belong to a closed tag
 };
 
 } // namespace pw::server

@@ -614,7 +614,9 @@ namespace {
 
 QString withoutIgnored(QString text, const IgnoreRules &rules)
 {
-    if (rules.isEmpty())
+    // Nothing to take out of an empty text (many blocks of a page are), and a match costs
+    // far more than this test.
+    if (rules.isEmpty() || text.isEmpty())
         return text;
     const qsizetype before = text.size();
     for (const QRegularExpression &re : rules.patterns)
