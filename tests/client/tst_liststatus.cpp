@@ -388,7 +388,7 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY(pw::writeUrlList(pw::paths::dataDir(), u"News"_s, {pwtest::urlEntry(u"http://good.example/"_s)}));
-        f.client.home.writeFile(u"home/webdata/News/News.status"_s, QByteArray("\x00\xff\t\t\t\n\x01garbage", 16));
+        f.client.home.writeFile(u"home/webdata/News/News.status"_s, QByteArrayLiteral("\x00\xff\t\t\t\n\x01garbage"));
         f.startConnected();
         QVERIFY(!f.warning(u"News"_s));
         UrlListEditor *editor = f.window->openListEditor(u"News"_s);

@@ -67,13 +67,14 @@ QList<QByteArray> greeting(quint16 port)
         return {};
     pw::link::LineFramer framer;
     QList<QByteArray> lines;
-    QTest::qWaitFor(
+    // A greeting cut short comes back as far as it came: the caller checks the lines.
+    static_cast<void>(QTest::qWaitFor(
         [&] {
             client.waitForReadyRead(50);
             lines += framer.feed(client.readAll());
             return lines.size() >= 3;
         },
-        10000);
+        10000));
     return lines;
 }
 

@@ -393,7 +393,7 @@ private Q_SLOTS:
         add(u"Prices"_s, since.addSecs(-60));
         add(u"Prices"_s, since.addSecs(5));
         // A damaged WebBox is read as far as it goes and never stops the others.
-        home.writeFile(u"home/webdata/Broken/Broken.wbx"_s, QByteArray("[URL]\n\xff\xfe garbage\n", 20));
+        home.writeFile(u"home/webdata/Broken/Broken.wbx"_s, QByteArray("[URL]\n\xff\xfe garbage\n"));
         const QList<ListNews> news = pw::server::RunNotifier::listsWithNews(
             dataDir, {u"Prices"_s, u"Broken"_s, u"Old"_s, u"Missing"_s, u"News"_s}, since);
         QCOMPARE(news, (QList<ListNews>{{u"Prices"_s, 1}, {u"News"_s, 2}}));

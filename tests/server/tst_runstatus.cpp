@@ -162,7 +162,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content"); // %URL% stands for the list's page
         QTest::addColumn<int>("failuresBefore");
 
-        QTest::newRow("binary junk") << QByteArray("\x00\xff\xfe\x01junk\x00\n\xc3\x28\t\t\t\t\n", 20) << 0;
+        QTest::newRow("binary junk") << QByteArrayLiteral("\x00\xff\xfe\x01junk\x00\n\xc3\x28\t\t\t\t\n") << 0;
         QTest::newRow("cut short in a line")
             << QByteArray("Pagewarden page status 1\n%URL%\t2026-12-01T08:00:00Z\tError \"404") << 0;
         QTest::newRow("sound line among damaged ones")

@@ -53,7 +53,7 @@ private Q_SLOTS:
         QTest::newRow("bad time") << "http://b/\tyesterday\tNew\t0\t\n" + good << QStringList{u"http://a/"_s};
         QTest::newRow("bad count") << "http://b/\t\tNew\t-2\t\n" + good << QStringList{u"http://a/"_s};
         QTest::newRow("extra field") << "http://b/\t\tNew\t0\t\tx\n" + good << QStringList{u"http://a/"_s};
-        QTest::newRow("binary") << QByteArray("\0\xff\x01\t\t\t\t", 8) + "\n" + good << QStringList{u"http://a/"_s};
+        QTest::newRow("binary") << QByteArrayLiteral("\0\xff\x01\t\t\t\t") + "\n" + good << QStringList{u"http://a/"_s};
         QTest::newRow("empty") << QByteArray() << QStringList{};
     }
     void damagedLinesAreSkipped()

@@ -95,8 +95,8 @@ private Q_SLOTS:
             << int(pw::UrlListRead::Ok) << QString();
         QTest::newRow("empty file") << QByteArray() << QStringList() << QStringList() << int(pw::UrlListRead::Ok)
                                     << QString();
-        QTest::newRow("binary junk") << QByteArray("\0\xff\xfe[ENTRY\r\n\x01\x02", 14) << QStringList() << QStringList()
-                                     << int(pw::UrlListRead::Ok) << u"it holds binary data"_s;
+        QTest::newRow("binary junk") << QByteArrayLiteral("\0\xff\xfe[ENTRY\r\n\x01\x02") << QStringList()
+                                     << QStringList() << int(pw::UrlListRead::Ok) << u"it holds binary data"_s;
     }
     void readsRecords()
     {

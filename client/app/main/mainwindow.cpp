@@ -133,6 +133,9 @@ MainWindow::~MainWindow()
 {
     delete m_editor; // before the members it reports to are gone
     qApp->removeEventFilter(m_hintFilter);
+    // QWidget's destructor closes the window and so hides the WebBox windows: the window
+    // area must not report their going to a main window that is already half gone.
+    disconnect(m_mdi, nullptr, this, nullptr);
 }
 
 void MainWindow::createActions()
