@@ -49,11 +49,14 @@ test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS)
 
 # The server's tests built with ThreadSanitizer: the slots share state across threads.
+# Qt and glibc are not built with it, so it cannot see their own locks: their accesses are
+# left out (ignore_noninstrumented_modules), the project's are all checked. Child
+# processes (nmcli, the mail server, D-Bus) start from a program with threads and exec at
+# once, so the sanitizer is told not to stop them.
 $(THREADS_BUILD)/build.ninja:
 	cmake -S . -B $(THREADS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAGEWARDEN_BUILD_BENCH=OFF \
 	  -DPAGEWARDEN_SANITIZERS=thread -DPAGEWARDEN_WERROR=$(PAGEWARDEN_WERROR)
@@ -61,7 +64,7 @@ $(THREADS_BUILD)/build.ninja:
 test-threads: deps $(THREADS_BUILD)/build.ninja
 	cmake --build $(THREADS_BUILD) -j $(JOBS) --target server_tests
 	cd $(THREADS_BUILD) && QT_QPA_PLATFORM=offscreen \
-	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$(CURDIR)/tests/sanitizers/tsan.supp \
+	  TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:die_after_fork=0:ignore_noninstrumented_modules=1 \
 	  ctest --output-on-failure -j $(JOBS) -L server
 
 $(FUZZ_BUILD)/build.ninja:

@@ -36,21 +36,39 @@ void pauseBeforeRetry(int attempt)
         QThread::msleep(kRetryPauseMs);
 }
 
-std::shared_ptr<std::timed_mutex> threadLockFor(const QString &filePath)
+std::shared_ptr<ThreadLock> threadLockFor(const QString &filePath)
 {
     static std::mutex registryMutex;
-    static QHash<QString, std::weak_ptr<std::timed_mutex>> registry;
+    static QHash<QString, std::weak_ptr<ThreadLock>> registry;
     const std::lock_guard locker(registryMutex);
-    std::weak_ptr<std::timed_mutex> &slot = registry[filePath];
-    std::shared_ptr<std::timed_mutex> mutex = slot.lock();
-    if (!mutex) {
-        mutex = std::make_shared<std::timed_mutex>();
-        slot = mutex;
+    std::weak_ptr<ThreadLock> &slot = registry[filePath];
+    std::shared_ptr<ThreadLock> lock = slot.lock();
+    if (!lock) {
+        lock = std::make_shared<ThreadLock>();
+        slot = lock;
     }
-    return mutex;
+    return lock;
 }
 
 } // namespace
+
+bool ThreadLock::lockFor(std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(m_mutex);
+    if (!m_free.wait_for(lock, timeout, [this] { return !m_held; }))
+        return false;
+    m_held = true;
+    return true;
+}
+
+void ThreadLock::unlock()
+{
+    {
+        const std::lock_guard lock(m_mutex);
+        m_held = false;
+    }
+    m_free.notify_one();
+}
 
 void FileLock::setDefaultTimeout(int ms)
 {
@@ -69,7 +87,7 @@ FileLock::FileLock(const QString &filePath, int timeoutMs)
         timeoutMs = defaultLockTimeoutMs;
     QElapsedTimer waited;
     waited.start();
-    m_threadLocked = m_threadLock->try_lock_for(std::chrono::milliseconds(timeoutMs));
+    m_threadLocked = m_threadLock->lockFor(std::chrono::milliseconds(timeoutMs));
     if (!m_threadLocked) {
         m_error = u"the file is busy in this program"_s;
         return;

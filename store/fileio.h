@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -22,6 +24,21 @@ inline constexpr qsizetype kMaxRecords = 100000;
 
 // How many times writeLines/readLines and the shared-file helpers try before giving up.
 inline constexpr int kFileRetries = 5;
+
+// A lock between the threads of this program that waits a bounded time. A mutex and a
+// condition variable rather than a timed mutex, whose timed wait the thread sanitizer
+// does not follow.
+class ThreadLock
+{
+public:
+    bool lockFor(std::chrono::milliseconds timeout);
+    void unlock();
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_free;
+    bool m_held = false;
+};
 
 // Holds the lock of a file shared by both programs: an exclusive flock() on the file
 // "path.lock" beside it, against the other program, and a mutex per path against the
@@ -46,7 +63,7 @@ public:
     static int defaultTimeout();
 
 private:
-    std::shared_ptr<std::timed_mutex> m_threadLock;
+    std::shared_ptr<ThreadLock> m_threadLock;
     bool m_threadLocked = false;
     int m_fd = -1;
     bool m_locked = false;

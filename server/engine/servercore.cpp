@@ -10,6 +10,8 @@
 
 #ifdef __GLIBC__
 #include <malloc.h>
+#include <pthread.h>
+#include <sched.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -58,8 +60,8 @@ ServerCore::ServerCore(std::unique_ptr<DialUpDevice> dialUp, QObject *parent)
 ServerCore::~ServerCore()
 {
     // The clean-up only touches files and never waits for this thread.
-    if (m_cleanup)
-        m_cleanup->wait();
+    if (m_cleanup.joinable())
+        m_cleanup.join();
     m_scheduler.reset();
     // The dialer reads the engine's settings: it goes first, and the engine forgets it.
     m_engine->setDialUp(nullptr);
@@ -80,26 +82,45 @@ void ServerCore::start(quint16 port)
 
 void ServerCore::removeLeftovers()
 {
-    if (m_cleanup && m_cleanup->isRunning())
+    if (m_cleaning)
         return; // one is under way
+    if (m_cleanup.joinable())
+        m_cleanup.join();
+    if (!m_cleanupDone) {
+        m_cleanupDone = new ThreadSignal(this);
+        connect(m_cleanupDone, &ThreadSignal::raised, this, &ServerCore::cleanupDone);
+    }
     const Settings &s = m_engine->settings();
     const LeftoverFolders folders{s.dataDir, paths::logDir(), paths::reportsDir(), m_engine->knownLists()};
-    m_cleanup.reset(QThread::create([this, folders] {
+    m_cleaning = true;
+    m_cleanup = std::thread([this, folders] {
+        const sched_param idle{};
+        pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle); // the server's work goes first
         const LeftoversRemoved removed = pw::removeLeftovers(folders, QDateTime::currentDateTime());
-        QMetaObject::invokeMethod(
-            this,
-            [this, removed] {
-                if (removed.temporaryFiles > 0)
-                    m_engine->logLine(u"Start-up clean-up removed temporary files of interrupted writes: %1"_s.arg(
-                        removed.temporaryFiles));
-                if (removed.orphanPages > 0)
-                    m_engine->logLine(u"Start-up clean-up removed page files that no WebBox record names: %1"_s.arg(
-                        removed.orphanPages));
-                Q_EMIT leftoversRemoved();
-            },
-            Qt::QueuedConnection);
-    }));
-    m_cleanup->start(QThread::LowPriority);
+        {
+            const std::lock_guard lock(m_cleanupMutex);
+            m_removed = removed;
+        }
+        m_cleanupDone->raise();
+    });
+}
+
+void ServerCore::cleanupDone()
+{
+    m_cleanup.join();
+    m_cleaning = false;
+    LeftoversRemoved removed;
+    {
+        const std::lock_guard lock(m_cleanupMutex);
+        removed = m_removed;
+    }
+    if (removed.temporaryFiles > 0)
+        m_engine->logLine(
+            u"Start-up clean-up removed temporary files of interrupted writes: %1"_s.arg(removed.temporaryFiles));
+    if (removed.orphanPages > 0)
+        m_engine->logLine(
+            u"Start-up clean-up removed page files that no WebBox record names: %1"_s.arg(removed.orphanPages));
+    Q_EMIT leftoversRemoved();
 }
 
 void ServerCore::reloadSettings()

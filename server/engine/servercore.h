@@ -5,12 +5,16 @@
 #include "runengine.h"
 #include "scheduler.h"
 
+#include "threadsignal.h"
+
 #include "store/dialupdevice.h"
+#include "store/leftovers.h"
 
 #include <QObject>
-#include <QThread>
 
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace pw::server {
 
@@ -55,13 +59,19 @@ Q_SIGNALS:
 
 private:
     void onDialRequested();
+    void cleanupDone();
 
     std::unique_ptr<DialUpDevice> m_dialUp;
     std::unique_ptr<LinkServer> m_link;
     std::unique_ptr<Dialer> m_dialer;
     std::unique_ptr<RunEngine> m_engine;
     std::unique_ptr<Scheduler> m_scheduler;
-    std::unique_ptr<QThread> m_cleanup;
+    // The start-up clean-up's thread, and what it found, handed over under the mutex.
+    std::thread m_cleanup;
+    bool m_cleaning = false;
+    std::mutex m_cleanupMutex;
+    LeftoversRemoved m_removed;
+    ThreadSignal *m_cleanupDone = nullptr;
 };
 
 } // namespace pw::server

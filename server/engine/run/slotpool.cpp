@@ -1,6 +1,7 @@
 #include "slotpool.h"
 
 #include "server/engine/fetch/curlpagefetcher.h"
+#include "server/engine/threadsignal.h"
 
 #include "store/passwordcipher.h"
 
@@ -23,6 +24,8 @@ SlotPool::SlotPool(SlotHost &host, net::HttpSession &session, QObject *parent)
                 slot.status->set(QString::number(bytes) + u" Bytes received on "_s + slot.work.page.url);
         });
     }
+    m_workersReady = new ThreadSignal(this);
+    connect(m_workersReady, &ThreadSignal::raised, this, &SlotPool::collectFromWorkers);
     for (QTimer *timer : {&m_timeLimitTimer, &m_slowTimer}) {
         timer->setInterval(1000);
         timer->setSingleShot(true); // each tick re-arms itself when its work is done
@@ -87,9 +90,7 @@ void SlotPool::start(int slot, const SlotSettings &settings)
     s.stop = std::make_shared<std::atomic<bool>>(false);
     // The worker's thread judges, writes and marks pages; at idle priority, so the desktop
     // and the fetches on the main thread go first.
-    s.thread = new SlotThread(std::make_shared<PageWorker>(m_highlighter, s.status), this, slot);
-    connect(s.thread, &QThread::finished, this, [this, slot] { ended(slot); });
-    s.thread->start(QThread::IdlePriority);
+    s.thread = new SlotThread(std::make_shared<PageWorker>(m_highlighter, s.status), *m_workersReady);
     m_slowWatchResting = false;
     if (!m_timeLimitTimer.isActive())
         m_timeLimitTimer.start();
@@ -214,17 +215,19 @@ void SlotPool::fetched(int slot, FetchResult &&result)
     s.thread->submit({work.listName, page, std::move(result), s.settings, s.stop});
 }
 
-bool SlotPool::event(QEvent *event)
+void SlotPool::collectFromWorkers()
 {
-    if (event->type() != SlotThread::resultReady())
-        return QObject::event(event);
-    const int slot = static_cast<SlotResultEvent *>(event)->slot();
-    Slot &s = m_slots[slot - 1];
-    if (s.thread) {
-        if (std::optional<PageResult> result = s.thread->takeResult())
-            worked(slot, std::move(*result));
+    for (int n = 1; n <= kSlotCount; ++n) {
+        while (m_slots[n - 1].thread) {
+            SlotThread *thread = m_slots[n - 1].thread;
+            if (std::optional<PageResult> result = thread->takeResult())
+                worked(n, std::move(*result));
+            else if (thread->ended())
+                ended(n);
+            else
+                break;
+        }
     }
-    return true;
 }
 
 void SlotPool::worked(int slot, PageResult &&result)

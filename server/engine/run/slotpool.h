@@ -20,6 +20,7 @@ class HttpSession;
 namespace pw::server {
 
 class CurlPageFetcher;
+class ThreadSignal;
 
 inline constexpr int kSlotCount = 10;
 
@@ -108,9 +109,6 @@ public:
     // the pages they finish meanwhile. For the program's end.
     void shutdown();
 
-protected:
-    bool event(QEvent *event) override;
-
 private:
     struct Slot
     {
@@ -130,6 +128,8 @@ private:
     };
 
     bool stopRequested(const Slot &slot) const { return slot.stop && slot.stop->load(); }
+    // The workers have raised their signal: their results, and their ends.
+    void collectFromWorkers();
     // Takes pages until one is on its way, or ends the slot when none is left.
     void advance(int slot);
     // Starts the fetch of the slot's page; false when it was given up before its request.
@@ -144,6 +144,7 @@ private:
     void timeOut(int slot, const QString &text);
 
     SlotHost &m_host;
+    ThreadSignal *m_workersReady = nullptr;
     Highlighter m_highlighter;
     std::array<Slot, kSlotCount> m_slots;
     QTimer m_timeLimitTimer;

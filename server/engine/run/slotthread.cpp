@@ -1,26 +1,23 @@
 #include "slotthread.h"
 
-#include <QCoreApplication>
+#include "server/engine/threadsignal.h"
+
+#include <pthread.h>
+#include <sched.h>
 
 namespace pw::server {
 
-QEvent::Type SlotThread::resultReady()
-{
-    static const auto type = QEvent::Type(QEvent::registerEventType());
-    return type;
-}
-
-SlotThread::SlotThread(std::shared_ptr<const PageWorker> worker, QObject *owner, int slot)
+SlotThread::SlotThread(std::shared_ptr<const PageWorker> worker, ThreadSignal &ready)
     : m_worker(std::move(worker))
-    , m_owner(owner)
-    , m_slot(slot)
+    , m_ready(ready)
+    , m_thread([this] { run(); })
 {
 }
 
 SlotThread::~SlotThread()
 {
     finish();
-    wait();
+    m_thread.join();
 }
 
 void SlotThread::submit(PageTask task)
@@ -42,6 +39,12 @@ std::optional<PageResult> SlotThread::takeResult()
     return result;
 }
 
+bool SlotThread::ended()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_ended;
+}
+
 void SlotThread::finish()
 {
     {
@@ -53,24 +56,31 @@ void SlotThread::finish()
 
 void SlotThread::run()
 {
+    const sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle); // may be refused: then as it is
     for (;;) {
         PageTask task;
         {
             std::unique_lock lock(m_mutex);
             m_wake.wait(lock, [this] { return !m_tasks.empty() || m_finishing; });
             if (m_tasks.empty())
-                return;
+                break;
             task = std::move(m_tasks.front());
             m_tasks.pop_front();
         }
         PageResult result = m_worker->work(task);
-        task = PageTask(); // the page's memory goes here, not on the main thread
+        task = PageTask(); // the page's memory is let go here, not on the main thread
         {
             const std::lock_guard lock(m_mutex);
             m_results.push_back(std::move(result));
         }
-        QCoreApplication::postEvent(m_owner, new SlotResultEvent(m_slot));
+        m_ready.raise();
     }
+    {
+        const std::lock_guard lock(m_mutex);
+        m_ended = true;
+    }
+    m_ready.raise();
 }
 
 } // namespace pw::server

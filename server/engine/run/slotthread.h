@@ -3,64 +3,51 @@
 #include "pagework.h"
 #include "pageworker.h"
 
-#include <QEvent>
-#include <QObject>
-#include <QThread>
-
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 namespace pw::server {
 
+class ThreadSignal;
+
 // The worker thread of one slot and the two mailboxes between it and the main thread:
 // the main thread puts a page in, the thread works on it and puts the result out, then
-// posts an event to `owner` to say that a result waits. Nothing else passes between the
-// threads, and both mailboxes are under one mutex, so every hand-over is ordered.
-class SlotThread final : public QThread
+// raises `ready` to say so. Nothing else passes between the threads, and both mailboxes
+// are under one mutex, so every hand-over is ordered. A plain standard thread: its start,
+// hand-overs and join are all visible to the thread sanitizer.
+class SlotThread
 {
 public:
-    // The event type posted to the owner when a result waits.
-    static QEvent::Type resultReady();
-
-    SlotThread(std::shared_ptr<const PageWorker> worker, QObject *owner, int slot);
-    // Ends the thread after the page it works on.
-    ~SlotThread() override;
+    // Starts the thread, at idle priority: the desktop and the fetches go first.
+    SlotThread(std::shared_ptr<const PageWorker> worker, ThreadSignal &ready);
+    // Ends the thread after the page it works on, and waits for it.
+    ~SlotThread();
+    SlotThread(const SlotThread &) = delete;
+    SlotThread &operator=(const SlotThread &) = delete;
 
     // Main thread.
     void submit(PageTask task);
     std::optional<PageResult> takeResult();
-    // Asks the thread to end once its mailbox is empty.
+    // Asks the thread to end once its mailbox is empty; it raises `ready` when it has.
     void finish();
-
-protected:
-    void run() override;
+    // The thread has ended (its last result may still wait in the mailbox).
+    bool ended();
 
 private:
+    void run();
+
     std::shared_ptr<const PageWorker> m_worker;
-    QObject *m_owner = nullptr;
-    int m_slot = 0;
+    ThreadSignal &m_ready;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<PageTask> m_tasks;
     std::deque<PageResult> m_results;
     bool m_finishing = false;
-};
-
-// The event that tells the owner that slot `slot` has a result waiting.
-class SlotResultEvent final : public QEvent
-{
-public:
-    explicit SlotResultEvent(int slot)
-        : QEvent(SlotThread::resultReady())
-        , m_slot(slot)
-    {
-    }
-    int slot() const { return m_slot; }
-
-private:
-    int m_slot;
+    bool m_ended = false;
+    std::thread m_thread; // last: starts once the rest is ready
 };
 
 } // namespace pw::server
