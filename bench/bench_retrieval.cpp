@@ -9,8 +9,13 @@
 // transfers, fetching every page, then asking with If-Modified-Since. Runs of 1,000 and
 // 10,000 pages, the larger compared with the smaller for linearity. Timings are ratios.
 //
-// With PW_BENCH_PERF=<folder>, the runs of 1,000 pages are sampled by `perf record` into
-// <folder>/all-new.data and <folder>/unchanged.data.
+// Each figure is the best of several rounds (PW_BENCH_ROUNDS, 3 by default): the machines
+// are shared, and what others do only ever makes a round slower. Before each round the
+// list is made new again (its values, stored copies and WebBox go), as a reset does.
+//
+// With PW_BENCH_PERF=<folder>, the first round of 1,000 pages (10,000 with
+// PW_BENCH_PERF_LARGE set) is sampled by `perf record` into <folder>/all-new.data and
+// <folder>/unchanged.data. PW_BENCH_WRAP runs wardserv under another program.
 #include "support/freeport.h"
 #include "support/nginxserver.h"
 #include "support/urlentries.h"
@@ -102,7 +107,13 @@ public:
     {
         m_process.setProcessEnvironment(env);
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QCoreApplication::applicationDirPath() + u"/wardserv"_s, {u"--minimized"_s});
+        // PW_BENCH_WRAP runs it under another program ("valgrind --tool=callgrind", say).
+        const QString wardserv = QCoreApplication::applicationDirPath() + u"/wardserv"_s;
+        QStringList wrap = qEnvironmentVariable("PW_BENCH_WRAP").split(u' ', Qt::SkipEmptyParts);
+        if (wrap.isEmpty())
+            m_process.start(wardserv, {u"--minimized"_s});
+        else
+            m_process.start(wrap.takeFirst(), wrap + QStringList{wardserv, u"--minimized"_s});
         if (!m_process.waitForStarted())
             return false;
         const bool connected = QTest::qWaitFor(
@@ -113,7 +124,7 @@ public:
                 m_link.abort();
                 return false;
             },
-            10000);
+            60000);
         QObject::connect(&m_link, &QTcpSocket::readyRead, &m_link, [this] {
             for (const QByteArray &line : m_framer.feed(m_link.readAll())) {
                 if (line.startsWith("TRANSFERINFO"))
@@ -233,7 +244,9 @@ int main(int argc, char *argv[])
         out << "bench_retrieval: nginx did not start" << Qt::endl;
         return 1;
     }
-    const QList<int> sizes{1000, 10000};
+    // PW_BENCH_ONLY_SMALL leaves out the run of 10,000 (under a profiler, say).
+    const QList<int> sizes =
+        qEnvironmentVariableIsSet("PW_BENCH_ONLY_SMALL") ? QList<int>{1000} : QList<int>{1000, 10000};
     const int most = sizes.last();
     for (int i = 0; i < most; ++i) {
         const QString name = u"p%1.html"_s.arg(i);
@@ -263,22 +276,29 @@ int main(int argc, char *argv[])
 
     QStringList lists;
     QDir().mkpath(pw::paths::dataDir());
-    for (const int pages : sizes) {
+    // A list of new pages: the entries as the editor makes them with its defaults, and
+    // nothing kept of an earlier round.
+    const auto makeList = [&](int pages) {
         const QString list = u"Bench%1"_s.arg(pages);
-        lists.append(list);
+        QDir(pw::paths::urlListFolder(pw::paths::dataDir(), list)).removeRecursively();
         QList<pw::UrlEntry> entries;
         for (int i = 0; i < pages; ++i) {
             pw::UrlEntry e = pwtest::urlEntry(pageUrl(i), u"Page %1"_s.arg(i));
-            // As the editor makes an entry with its defaults.
             e[pw::UrlEntry::Highlighting] = u"TRUE"_s;
             e.setExtension(pw::kChangeDetectionKey, pw::kDetectByText);
             entries.append(e);
         }
-        if (!pw::writeUrlList(pw::paths::dataDir(), list, entries)) {
-            out << "bench_retrieval: cannot write the URL List " << list << Qt::endl;
+        return pw::writeUrlList(pw::paths::dataDir(), list, entries);
+    };
+    for (const int pages : sizes) {
+        lists.append(u"Bench%1"_s.arg(pages));
+        if (!makeList(pages)) {
+            out << "bench_retrieval: cannot write the URL List " << lists.last() << Qt::endl;
             return 1;
         }
     }
+    const int rounds =
+        qEnvironmentVariableIsSet("PW_BENCH_ROUNDS") ? std::max(1, qEnvironmentVariableIntValue("PW_BENCH_ROUNDS")) : 3;
     {
         auto store = pw::paths::openSettings();
         store->setValue(u"Defaults/Threads"_s, u"10"_s);
@@ -294,7 +314,8 @@ int main(int argc, char *argv[])
     QTest::qWait(1000);
 
     out << "wardserv (headless, windows made, driven over the link), 10 slots, 2 per host; nginx on " << kHosts
-        << " loopback hosts; pages of about " << kPageBytes / 1024 << " KB" << Qt::endl;
+        << " loopback hosts; pages of about " << kPageBytes / 1024 << " KB; best of " << rounds << " rounds"
+        << Qt::endl;
     bool ok = true;
     QHash<int, Figures> allNewBySize;
     QHash<int, Figures> unchangedBySize;
@@ -306,24 +327,48 @@ int main(int argc, char *argv[])
             for (int i = 0; i < pages; ++i)
                 file.write("url = \"" + pageUrl(i).toUtf8() + "\"\noutput = \"/dev/null\"\n");
         }
-        const Figures curlAll = runCurl(curl, config, {});
-        const Figures curlSame =
-            runCurl(curl, config, {u"-z"_s, QLocale::c().toString(kPageDate, u"ddd, dd MMM yyyy hh:mm:ss 'GMT'"_s)});
-
+        const auto best = [](const Figures &a, const Figures &b) {
+            return Figures{std::min(a.wall, b.wall), std::min(a.cpu, b.cpu)};
+        };
+        const QStringList ifModifiedSince{u"-z"_s,
+                                          QLocale::c().toString(kPageDate, u"ddd, dd MMM yyyy hh:mm:ss 'GMT'"_s)};
         const QString list = u"Bench%1"_s.arg(pages);
+        Figures curlAll{1e9, 1e9};
+        Figures curlSame{1e9, 1e9};
         std::optional<Figures> allNew;
         std::optional<Figures> unchanged;
         QByteArray newCounts;
         QByteArray sameCounts;
-        {
-            Sampler sampler(server.pid(), pages == sizes.first() ? u"all-new"_s : QString());
-            allNew = server.retrieve(list);
-            newCounts = server.counters();
-        }
-        {
-            Sampler sampler(server.pid(), pages == sizes.first() ? u"unchanged"_s : QString());
-            unchanged = server.retrieve(list);
-            sameCounts = server.counters();
+        for (int round = 0; round < rounds; ++round) {
+            curlAll = best(curlAll, runCurl(curl, config, {}));
+            curlSame = best(curlSame, runCurl(curl, config, ifModifiedSince));
+            if (round > 0 && !makeList(pages)) {
+                out << "bench_retrieval: cannot write the URL List " << list << Qt::endl;
+                return 1;
+            }
+            const bool sampled =
+                round == 0
+                && pages == (qEnvironmentVariableIsSet("PW_BENCH_PERF_LARGE") ? sizes.last() : sizes.first());
+            std::optional<Figures> figures;
+            {
+                Sampler sampler(server.pid(), sampled ? u"all-new"_s : QString());
+                figures = server.retrieve(list);
+                newCounts = server.counters();
+            }
+            if (!figures)
+                break;
+            allNew = allNew ? best(*allNew, *figures) : *figures;
+            {
+                Sampler sampler(server.pid(), sampled ? u"unchanged"_s : QString());
+                figures = server.retrieve(list);
+                sameCounts = server.counters();
+            }
+            if (!figures)
+                break;
+            unchanged = unchanged ? best(*unchanged, *figures) : *figures;
+            const QByteArray n = QByteArray::number(pages);
+            ok = ok && newCounts.contains(QByteArray("[New/Modified:" + n + "]"))
+                 && sameCounts.contains(QByteArray("[Unchanged:" + n + "]"));
         }
         if (!allNew || !unchanged) {
             out << "bench_retrieval: a run did not end" << Qt::endl;
@@ -331,9 +376,6 @@ int main(int argc, char *argv[])
         }
         allNewBySize[pages] = *allNew;
         unchangedBySize[pages] = *unchanged;
-        const QByteArray n = QByteArray::number(pages);
-        ok = ok && newCounts.contains(QByteArray("[New/Modified:" + n + "]"))
-             && sameCounts.contains(QByteArray("[Unchanged:" + n + "]"));
 
         out << Qt::endl << pages << " pages" << Qt::endl;
         print(out, u"curl, every page"_s, pages, curlAll);
@@ -346,11 +388,12 @@ int main(int argc, char *argv[])
                    .arg(unchanged->wall / curlSame.wall, 0, 'f', 2)
             << Qt::endl;
     }
-    out << Qt::endl
-        << u"10,000 pages / 1,000 pages, wall time: all new %1, unchanged %2 (goal at most 11)"_s
-               .arg(allNewBySize[most].wall / allNewBySize[sizes.first()].wall, 0, 'f', 2)
-               .arg(unchangedBySize[most].wall / unchangedBySize[sizes.first()].wall, 0, 'f', 2)
-        << Qt::endl;
+    if (sizes.size() > 1)
+        out << Qt::endl
+            << u"10,000 pages / 1,000 pages, wall time: all new %1, unchanged %2 (goal at most 11)"_s
+                   .arg(allNewBySize[most].wall / allNewBySize[sizes.first()].wall, 0, 'f', 2)
+                   .arg(unchangedBySize[most].wall / unchangedBySize[sizes.first()].wall, 0, 'f', 2)
+            << Qt::endl;
     out << "  peak memory of wardserv: " << peakRssKb(server.pid()) / 1024 << " MB" << Qt::endl;
     if (!ok)
         out << "bench_retrieval: the counters are not what the runs should give" << Qt::endl;

@@ -14,6 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     const QString text = fuzz::text(data, size);
     const QDateTime when = dt::parse(text);
+    // The forms read by hand are read as QLocale reads them.
+    FUZZ_CHECK(when == dt::detail::parseByLocale(text));
 
     // The reader trims: blanks around the text change nothing.
     const QDateTime padded = dt::parse(QString(QStringLiteral(" \t") + text + QStringLiteral("  ")));
@@ -28,6 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // Any reader parses what any writer wrote: the full form gives back the same moment,
     // the minute form the same minute.
     const QString full = dt::fullText(when);
+    FUZZ_CHECK(full == dt::detail::fullTextByLocale(when));
     const QDateTime back = dt::parse(full);
     FUZZ_CHECK(back.isValid());
     FUZZ_CHECK(back == when);

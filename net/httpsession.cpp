@@ -56,6 +56,7 @@ HttpSession::~HttpSession()
         transfer->sessionGone();
     m_transfers.clear();
     curl_multi_cleanup(m_multi);
+    qDeleteAll(m_watches); // their notifiers are children of the session
 }
 
 void HttpSession::setHostLimit(int limit)
@@ -162,37 +163,21 @@ void HttpSession::collectFinished()
     }
 }
 
-int HttpSession::onSocket(CURL *, curl_socket_t socket, int what, void *self, void *socketData)
+int HttpSession::onSocket(CURL *, curl_socket_t socket, int what, void *self, void *)
 {
     auto *session = static_cast<HttpSession *>(self);
-    auto *watch = static_cast<SocketWatch *>(socketData);
-    // Notifiers are disabled and deleted later, never at once: this may run inside one
-    // of their own signals.
-    auto drop = [](QSocketNotifier *&notifier) {
-        if (!notifier)
-            return;
-        notifier->setEnabled(false);
-        notifier->deleteLater();
-        notifier = nullptr;
-    };
-    if (what == CURL_POLL_REMOVE) {
-        if (watch) {
-            drop(watch->read);
-            drop(watch->write);
-            delete watch;
-            curl_multi_assign(session->m_multi, socket, nullptr);
-        }
-        return 0;
-    }
-    if (!watch) {
+    // A socket's watch stays when curl lets go of it, only switched off: a kept-alive
+    // connection is let go after each request and taken up again for the next, and a new
+    // socket takes the number of a closed one. Notifiers are only ever switched, never
+    // deleted here: this may run inside one of their own signals.
+    SocketWatch *&watch = session->m_watches[socket];
+    if (!watch)
         watch = new SocketWatch;
-        curl_multi_assign(session->m_multi, socket, watch);
-    }
     const bool wantRead = what == CURL_POLL_IN || what == CURL_POLL_INOUT;
     const bool wantWrite = what == CURL_POLL_OUT || what == CURL_POLL_INOUT;
     auto watchFor = [session, socket](QSocketNotifier *&notifier, QSocketNotifier::Type type, bool wanted, int event) {
         if (!wanted) {
-            if (notifier)
+            if (notifier && notifier->isEnabled())
                 notifier->setEnabled(false);
             return;
         }
@@ -201,7 +186,8 @@ int HttpSession::onSocket(CURL *, curl_socket_t socket, int what, void *self, vo
             QObject::connect(notifier, &QSocketNotifier::activated, session,
                              [session, socket, event] { session->act(socket, event); });
         }
-        notifier->setEnabled(true);
+        if (!notifier->isEnabled())
+            notifier->setEnabled(true);
     };
     watchFor(watch->read, QSocketNotifier::Read, wantRead, CURL_CSELECT_IN);
     watchFor(watch->write, QSocketNotifier::Write, wantWrite, CURL_CSELECT_OUT);
@@ -211,10 +197,16 @@ int HttpSession::onSocket(CURL *, curl_socket_t socket, int what, void *self, vo
 int HttpSession::onTimer(CURLM *, long timeoutMs, void *self)
 {
     auto *session = static_cast<HttpSession *>(self);
-    if (timeoutMs < 0)
-        session->m_timer.stop();
-    else
-        session->m_timer.start(int(std::min<long>(timeoutMs, 24L * 3600 * 1000)));
+    QTimer &timer = session->m_timer;
+    if (timeoutMs < 0) {
+        timer.stop();
+        return 0;
+    }
+    // A timer due no later than asked is kept: curl takes an early call in its stride,
+    // and restarting a timer at every step of every transfer costs more than it.
+    const int ms = int(std::min<long>(timeoutMs, 24L * 3600 * 1000));
+    if (!timer.isActive() || timer.remainingTime() > ms)
+        timer.start(ms);
     return 0;
 }
 

@@ -69,6 +69,7 @@ private:
     QSet<HttpTransfer *> m_transfers;
     QHash<QString, int> m_running; // per host key
     QList<HttpTransfer *> m_waiting;
+    QHash<curl_socket_t, SocketWatch *> m_watches; // by socket number, kept for reuse
     int m_insideCurl = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "textlines.h"
 
 #include <algorithm>
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -25,17 +26,48 @@ QByteArray field(const QString &value)
     return text.toUtf8();
 }
 
+// "2026-12-01T08:00:00Z", written by hand: a status file holds two per page, and Qt's
+// ISO formatting walks a format each time.
 QByteArray timeField(const QDateTime &when)
 {
-    return when.isValid() ? when.toUTC().toString(Qt::ISODate).toLatin1() : QByteArray();
+    if (!when.isValid())
+        return {};
+    const QDateTime utc = when.toUTC();
+    const QDate d = utc.date();
+    const QTime t = utc.time();
+    if (d.year() < 0 || d.year() > 9999 || t.msec() != 0)
+        return utc.toString(Qt::ISODate).toLatin1();
+    char text[24];
+    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", d.year(), d.month(), d.day(),
+                                t.hour(), t.minute(), t.second());
+    return QByteArray(text, n);
 }
 
-// An empty field is "never"; anything else must be a valid time.
+int twoDigits(QByteArrayView text, qsizetype at)
+{
+    const char a = text[at];
+    const char b = text[at + 1];
+    return (a >= '0' && a <= '9' && b >= '0' && b <= '9') ? (a - '0') * 10 + (b - '0') : -1;
+}
+
+// An empty field is "never"; anything else must be a valid time. The form the writer
+// gives is read by hand, anything else by Qt.
 bool parseTime(QByteArrayView text, QDateTime &out)
 {
     if (text.isEmpty()) {
         out = QDateTime();
         return true;
+    }
+    if (text.size() == 20 && text[4] == '-' && text[7] == '-' && text[10] == 'T' && text[13] == ':' && text[16] == ':'
+        && text[19] == 'Z') {
+        const int century = twoDigits(text, 0);
+        const int year = twoDigits(text, 2);
+        const QDate date(century * 100 + year, twoDigits(text, 5), twoDigits(text, 8));
+        const QTime time(twoDigits(text, 11), twoDigits(text, 14), twoDigits(text, 17));
+        if (century >= 0 && year >= 0 && date.isValid() && time.isValid()) {
+            out = QDateTime(date, time, Qt::UTC);
+            return true;
+        }
     }
     out = QDateTime::fromString(QString::fromLatin1(text), Qt::ISODate);
     return out.isValid();

@@ -25,21 +25,27 @@ struct LineSpan
 QList<LineSpan> lineSpans(const QByteArray &content)
 {
     QList<LineSpan> spans;
-    qsizetype pos = 0;
-    const qsizetype size = content.size();
-    while (pos < size) {
-        qsizetype end = pos;
-        while (end < size && content[end] != '\r' && content[end] != '\n')
-            ++end;
-        spans.append({pos, end});
-        pos = end;
-        if (pos < size) {
-            if (content[pos] == '\r' && pos + 1 < size && content[pos + 1] == '\n')
-                ++pos;
-            ++pos;
-        }
+    LineReader reader(content);
+    while (!reader.atEnd()) {
+        const qsizetype start = reader.position();
+        const QByteArrayView line = reader.next();
+        spans.append({start, start + line.size()});
     }
     return spans;
+}
+
+// A URL as the list compares it, ignoring case: the UTF-8 of its lower case, made without
+// a detour through UTF-16 when it is ASCII, as nearly every address is.
+QByteArray urlKey(QByteArrayView utf8)
+{
+    QByteArray key(utf8.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QString::fromUtf8(utf8).toLower().toUtf8();
+        key[i] = (c >= 'A' && c <= 'Z') ? char(c + ('a' - 'A')) : c;
+    }
+    return key;
 }
 
 QByteArray withValue(QByteArrayView line, const char *defaultKey, const QString &value)
@@ -61,20 +67,23 @@ QByteArray applyListUpdates(const QByteArray &content, const QList<ListValueUpda
     };
 
     // First record of each URL, by lower-cased URL: the line index of its "[ENTRY]".
-    QHash<QString, qsizetype> firstRecord;
+    QHash<QByteArray, qsizetype> firstRecord;
+    firstRecord.reserve(spans.size() / (UrlEntry::kValueCount + 1));
     for (qsizetype i = 0; i + UrlEntry::kValueCount < spans.size(); ++i) {
         if (lineAt(i) != "[ENTRY]")
             continue;
-        const QString url = valueAfterKey(lineAt(i + 1 + UrlEntry::Url)).toLower();
-        if (!firstRecord.contains(url))
-            firstRecord.insert(url, i);
+        const QByteArrayView line = lineAt(i + 1 + UrlEntry::Url);
+        const qsizetype eq = line.indexOf('=');
+        const QByteArray key = urlKey(eq < 0 ? line : line.sliced(eq + 1));
+        if (!firstRecord.contains(key))
+            firstRecord.insert(key, i);
     }
 
     // New text per line index (nullopt: the line goes, with its line end); later updates
     // of the same URL win.
     QHash<qsizetype, std::optional<QByteArray>> replaced;
     for (const ListValueUpdate &u : updates) {
-        const auto it = firstRecord.constFind(u.url.toLower());
+        const auto it = firstRecord.constFind(urlKey(u.url.toUtf8()));
         if (it == firstRecord.constEnd())
             continue;
         if (u.lastModified) {

@@ -59,6 +59,27 @@ private Q_SLOTS:
         QFETCH(QDateTime, when);
         QCOMPARE(pw::datetime::parse(text), when);
     }
+
+    // The forms read and written by hand agree with QLocale's reading and writing.
+    void byHandAsByLocale_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char *text :
+             {"3/7/1999 9:05:12 PM", "03/07/1999 09:05:12 PM", "12/31/2026 12:00:00 AM", "1/1/2026 12:30:05 PM",
+              "3/7/99 9:05 PM", "3/7/49 9:05:00 AM", "3/7/50 9:05:00 AM", "2/29/2024 1:00:00 AM",
+              "2/29/2023 1:00:00 AM", "3/7/1999 9:5:12 PM", "3/7/1999 9:05:12 pm", "3/7/1999  9:05:12 PM",
+              "3/7/1999 0:05:12 AM", "3/7/1999 13:05:12 PM", "3/7/199 9:05 PM", "3/7/1999 9:05:60 PM",
+              "3/7/0999 9:05:12 PM", "3/7/1999 9:05:12", "3/7/1999 9:05:12 PMX"})
+            QTest::newRow(text) << QString::fromLatin1(text);
+    }
+    void byHandAsByLocale()
+    {
+        QFETCH(QString, text);
+        const QDateTime when = pw::datetime::parse(text);
+        QCOMPARE(when, pw::datetime::detail::parseByLocale(text));
+        if (when.isValid())
+            QCOMPARE(pw::datetime::fullText(when), pw::datetime::detail::fullTextByLocale(when));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDateTimeText)

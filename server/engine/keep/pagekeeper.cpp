@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 namespace pw::server {
@@ -54,6 +56,17 @@ void PageKeeper::replaceStoredCopy(const QList<QByteArray> &lines)
 {
     m_storedCopyReplaced = true;
     writeLines(m_storedCopy, lines);
+}
+
+void PageKeeper::keepPageAsStoredCopy(const QList<QByteArray> &lines)
+{
+    m_storedCopyReplaced = true;
+    // Every later change of either file replaces it whole (a new file renamed over it), so
+    // the two names never see each other's changes. A name taken meanwhile, or a file
+    // system without links, gets a copy.
+    if (!m_pageWritten
+        || ::link(QFile::encodeName(m_pageFile).constData(), QFile::encodeName(m_storedCopy).constData()) != 0)
+        writeLines(m_storedCopy, lines);
 }
 
 WebBoxAddition PageKeeper::addRecord(const WebBoxEntry &entry, bool keepOnlyThis)

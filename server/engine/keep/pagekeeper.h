@@ -33,6 +33,9 @@ public:
     // Replaces the stored copy; a failure is left to the next retrieval, which then
     // compares with what is there.
     void replaceStoredCopy(const QList<QByteArray> &lines);
+    // Keeps the page file as the stored copy, as it is: a second name for the same file
+    // when the file system allows, so the page is not written twice.
+    void keepPageAsStoredCopy(const QList<QByteArray> &lines);
     // The change marking is about to rewrite the stored copy itself.
     void storedCopyWillBeRewritten() { m_storedCopyReplaced = true; }
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 // The values that travel with one page through a slot: what was handed out, what the worker
@@ -70,9 +71,32 @@ enum class PageOutcome {
     Failed,
 };
 
-// A fetched page for a slot's worker to judge and keep.
+// A slot's caption as both threads write it: the main thread at each step of a fetch,
+// the worker while it marks a page. Read when a window shows it.
+class SlotStatus
+{
+public:
+    void set(const QString &text)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_text = text;
+    }
+    QString text() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_text;
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    QString m_text = QStringLiteral("Idle");
+};
+
+// A fetched page for a worker to judge and keep.
 struct PageTask
 {
+    int slot = 0;
+    std::shared_ptr<SlotStatus> status; // the slot's caption
     QString listName;
     QueuedPage page;
     FetchResult response; // the body included

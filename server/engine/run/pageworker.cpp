@@ -156,7 +156,7 @@ void PageSteps::markPage(const QList<QByteArray> &lines, bool storedCopyUsable)
             job.ignorePatterns = m_page.rules.ignorePatterns;
         } else {
             // The first retrieval of a highlighted page marks nothing.
-            m_keeper.replaceStoredCopy(lines);
+            m_keeper.keepPageAsStoredCopy(lines);
         }
     }
     if (m_page.keywording) {
@@ -188,15 +188,14 @@ PageResult unchangedResult(const QueuedPage &page, const Verdict &verdict, const
     return result;
 }
 
-PageWorker::PageWorker(Highlighter highlighter, std::shared_ptr<SlotStatus> status)
+PageWorker::PageWorker(Highlighter highlighter)
     : m_highlighter(std::move(highlighter))
-    , m_status(std::move(status))
 {
 }
 
 PageResult PageWorker::work(const PageTask &task) const
 {
-    return PageSteps(task, m_highlighter, *m_status).run();
+    return PageSteps(task, m_highlighter, *task.status).run();
 }
 
 } // namespace pw::server

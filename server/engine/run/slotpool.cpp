@@ -40,8 +40,8 @@ SlotPool::~SlotPool()
     for (Slot &s : m_slots) {
         if (s.stop)
             s.stop->store(true);
-        delete s.thread; // waits for the page it works on
     }
+    m_workers.reset(); // waits for the pages being worked on
 }
 
 void SlotPool::setMaxBodyBytes(qint64 bytes)
@@ -88,9 +88,11 @@ void SlotPool::start(int slot, const SlotSettings &settings)
     s.ending = false;
     s.settings = settings;
     s.stop = std::make_shared<std::atomic<bool>>(false);
-    // The worker's thread judges, writes and marks pages; at idle priority, so the desktop
-    // and the fetches on the main thread go first.
-    s.thread = new SlotThread(std::make_shared<PageWorker>(m_highlighter, s.status), *m_workersReady);
+    if (!m_workers) {
+        // As many as the machine has cores: more would only take turns, each turn a wake-up.
+        const int cores = int(std::thread::hardware_concurrency());
+        m_workers = std::make_unique<WorkerPool>(std::clamp(cores, 1, kSlotCount), *m_workersReady);
+    }
     m_slowWatchResting = false;
     if (!m_timeLimitTimer.isActive())
         m_timeLimitTimer.start();
@@ -212,21 +214,16 @@ void SlotPool::fetched(int slot, FetchResult &&result)
     // The body is judged and kept by the worker; the head stays for the list's values.
     work.head = result;
     work.head.body = QByteArray();
-    s.thread->submit({work.listName, page, std::move(result), s.settings, s.stop});
+    m_workers->submit(m_pageWorker, {slot, s.status, work.listName, page, std::move(result), s.settings, s.stop});
 }
 
 void SlotPool::collectFromWorkers()
 {
-    for (int n = 1; n <= kSlotCount; ++n) {
-        while (m_slots[n - 1].thread) {
-            SlotThread *thread = m_slots[n - 1].thread;
-            if (std::optional<PageResult> result = thread->takeResult())
-                worked(n, std::move(*result));
-            else if (thread->ended())
-                ended(n);
-            else
-                break;
-        }
+    while (m_workers) {
+        std::optional<std::pair<int, PageResult>> result = m_workers->takeResult();
+        if (!result)
+            break;
+        worked(result->first, std::move(result->second));
     }
 }
 
@@ -248,14 +245,14 @@ void SlotPool::end(int slot)
     if (s.ending)
         return;
     s.ending = true;
-    s.thread->finish(); // its end frees the slot
+    // Free once the event loop comes round: the run's end never happens inside a step of it.
+    QMetaObject::invokeMethod(
+        this, [this, slot] { ended(slot); }, Qt::QueuedConnection);
 }
 
 void SlotPool::ended(int slot)
 {
     Slot &s = m_slots[slot - 1];
-    delete s.thread;
-    s.thread = nullptr;
     setStatus(slot, u"Idle"_s);
     s.stopping = false;
     s.ending = false;

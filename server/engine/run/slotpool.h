@@ -2,7 +2,7 @@
 
 #include "pagework.h"
 #include "pageworker.h"
-#include "slotthread.h"
+#include "workerpool.h"
 
 #include "server/engine/runhooks.h"
 
@@ -55,7 +55,7 @@ public:
 
 // The ten retrieval slots. A busy slot takes one page after another: it fetches the page
 // on the main thread's event loop, where two watch timers end fetches that take too long
-// or stall, and hands the page to its worker thread to judge and keep. The worker gives
+// or stall, and hands the page to the worker threads to judge and keep. A worker gives
 // back a result; nothing else passes between the threads. A slot ends when no page is
 // left for it or when it is stopped.
 class SlotPool final : public QObject
@@ -67,7 +67,10 @@ public:
     // Stops every slot and waits, serving events, until their workers have ended.
     ~SlotPool() override;
 
-    void setHighlighter(Highlighter highlighter) { m_highlighter = std::move(highlighter); }
+    void setHighlighter(Highlighter highlighter)
+    {
+        m_pageWorker = std::make_shared<PageWorker>(std::move(highlighter));
+    }
     // The largest page body accepted; 64 MB but in tests.
     void setMaxBodyBytes(qint64 bytes);
     // The tick of the two watch timers; one second but in tests.
@@ -113,13 +116,12 @@ private:
     struct Slot
     {
         CurlPageFetcher *fetcher = nullptr;
-        SlotThread *thread = nullptr; // while the slot is busy
         std::shared_ptr<SlotStatus> status = std::make_shared<SlotStatus>();
         std::shared_ptr<std::atomic<bool>> stop;
         SlotSettings settings;
         bool active = false;
         bool stopping = false;
-        bool ending = false;   // told to end; its thread is finishing
+        bool ending = false;   // told to end; it is free once the event loop comes round
         bool fetching = false; // a fetch runs: the watch timers count
         int tooLongTicks = 0;
         int slowTicks = 0;
@@ -128,7 +130,7 @@ private:
     };
 
     bool stopRequested(const Slot &slot) const { return slot.stop && slot.stop->load(); }
-    // The workers have raised their signal: their results, and their ends.
+    // The workers have raised their signal: their results.
     void collectFromWorkers();
     // Takes pages until one is on its way, or ends the slot when none is left.
     void advance(int slot);
@@ -145,7 +147,8 @@ private:
 
     SlotHost &m_host;
     ThreadSignal *m_workersReady = nullptr;
-    Highlighter m_highlighter;
+    std::shared_ptr<const PageWorker> m_pageWorker = std::make_shared<PageWorker>(Highlighter());
+    std::unique_ptr<WorkerPool> m_workers; // made when the first slot starts
     std::array<Slot, kSlotCount> m_slots;
     QTimer m_timeLimitTimer;
     QTimer m_slowTimer;
