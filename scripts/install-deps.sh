@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite libqt6opengl6-dev
-  libgl-dev libcurl4-openssl-dev
+  libgl-dev libcurl4-openssl-dev libgumbo-dev libxml2-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth dbus-daemon
   desktop-file-utils appstream file
