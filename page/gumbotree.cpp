@@ -78,7 +78,8 @@ struct Converter
                     n.sourceEnd = n.sourceBegin + std::uint32_t(e.original_tag.length);
                 }
                 if (e.original_end_tag.length > 0) {
-                    const std::uint32_t end = offsetOf(e.original_end_tag.data) + std::uint32_t(e.original_end_tag.length);
+                    const std::uint32_t end =
+                        offsetOf(e.original_end_tag.data) + std::uint32_t(e.original_end_tag.length);
                     if (n.sourceEnd == n.sourceBegin)
                         n.sourceBegin = offsetOf(e.original_end_tag.data);
                     n.sourceEnd = std::max(n.sourceEnd, end);
