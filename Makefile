@@ -3,6 +3,9 @@ BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 SANITIZE_BUILD ?= build-asan
 THREADS_BUILD ?= build-tsan
+# Sanitizer builds: line tables are all a report needs, and they build much faster than
+# full debug information.
+SANITIZE_FLAGS ?= -O1 -g1 -DNDEBUG
 # ON in CI: a warning fails the build.
 PAGEWARDEN_WERROR ?= OFF
 FUZZ_SECONDS ?= 60
@@ -43,6 +46,7 @@ test: build
 # fails the test that caused it.
 $(SANITIZE_BUILD)/build.ninja:
 	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAGEWARDEN_BUILD_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SANITIZE_FLAGS)" \
 	  -DPAGEWARDEN_SANITIZERS=address,undefined -DPAGEWARDEN_WERROR=$(PAGEWARDEN_WERROR)
 
 test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
@@ -59,6 +63,7 @@ test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
 # once, so the sanitizer is told not to stop them.
 $(THREADS_BUILD)/build.ninja:
 	cmake -S . -B $(THREADS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAGEWARDEN_BUILD_BENCH=OFF \
+	  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SANITIZE_FLAGS)" \
 	  -DPAGEWARDEN_SANITIZERS=thread -DPAGEWARDEN_WERROR=$(PAGEWARDEN_WERROR)
 
 test-threads: deps $(THREADS_BUILD)/build.ninja
