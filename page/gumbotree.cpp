@@ -3,6 +3,9 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <string_view>
 
 namespace pw::page {
 
@@ -141,10 +144,110 @@ struct Converter
     }
 };
 
+bool isAsciiLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool isOneOf(std::string_view name, std::initializer_list<std::string_view> names)
+{
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Where a page nests its elements more than `limit` deep, counted roughly as a scan of its
+// tags can (void elements and the usual implied end tags taken into account). gumbo's
+// cost grows with the square of the depth (every start tag looks through the open
+// elements), so a small hostile page could keep a worker busy for minutes; no page that
+// people read nests anywhere near this deep.
+qsizetype nestingCut(QByteArrayView html, std::size_t limit)
+{
+    const char *data = html.data();
+    const qsizetype size = html.size();
+    std::vector<std::string> open;
+    std::string name;
+    const auto readName = [&](qsizetype at) {
+        name.clear();
+        while (at < size && name.size() < 16 && (isAsciiLetter(data[at]) || (data[at] >= '0' && data[at] <= '9'))) {
+            char c = data[at++];
+            name += c >= 'A' && c <= 'Z' ? char(c + ('a' - 'A')) : c;
+        }
+        return at;
+    };
+    qsizetype i = 0;
+    while (i < size) {
+        const void *found = std::memchr(data + i, '<', size_t(size - i));
+        if (!found)
+            break;
+        const qsizetype lt = static_cast<const char *>(found) - data;
+        if (lt + 3 < size && data[lt + 1] == '!' && data[lt + 2] == '-' && data[lt + 3] == '-') {
+            const qsizetype end = html.indexOf("-->", lt + 4);
+            i = end < 0 ? size : end + 3;
+            continue;
+        }
+        const bool closing = lt + 1 < size && data[lt + 1] == '/';
+        const qsizetype nameAt = lt + (closing ? 2 : 1);
+        if (nameAt >= size || !isAsciiLetter(data[nameAt])) {
+            i = lt + 1;
+            continue;
+        }
+        const qsizetype afterName = readName(nameAt);
+        const qsizetype gt = html.indexOf('>', afterName);
+        i = gt < 0 ? size : gt + 1;
+        if (closing) {
+            // Closes the nearest open element of its name, if one is near the top.
+            for (std::size_t k = 0; k < open.size() && k < 32; ++k) {
+                if (open[open.size() - 1 - k] == name) {
+                    open.resize(open.size() - 1 - k);
+                    break;
+                }
+            }
+            continue;
+        }
+        if (gt > 0 && data[gt - 1] == '/')
+            continue;
+        if (isOneOf(name, {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "source",
+                           "track", "wbr", "param", "keygen", "frame", "basefont", "bgsound"}))
+            continue;
+        if (isOneOf(name, {"script", "style", "textarea", "title", "xmp", "iframe", "noembed", "noframes"})) {
+            const qsizetype end = html.indexOf(QByteArray("</" + QByteArray::fromStdString(name)), i);
+            i = end < 0 ? size : end;
+            continue;
+        }
+        if (name == "plaintext")
+            break;
+        // The end tags a browser implies before these.
+        const auto closeTop = [&](std::initializer_list<std::string_view> names) {
+            if (!open.empty() && isOneOf(open.back(), names))
+                open.pop_back();
+        };
+        if (isOneOf(name, {"li", "p", "div", "ul", "ol", "dl", "table", "h1", "h2", "h3", "h4", "h5", "h6", "pre",
+                           "section", "article", "form", "blockquote"}))
+            closeTop({"p"});
+        if (name == "li")
+            closeTop({"li"});
+        else if (name == "dt" || name == "dd")
+            closeTop({"dt", "dd"});
+        else if (name == "option")
+            closeTop({"option"});
+        else if (name == "td" || name == "th")
+            closeTop({"td", "th"});
+        else if (name == "tr") {
+            closeTop({"td", "th"});
+            closeTop({"tr"});
+        }
+        open.push_back(name);
+        if (open.size() > limit)
+            return lt;
+    }
+    return size;
+}
+
 } // namespace
 
 HtmlTree parseWithGumbo(QByteArrayView html)
 {
+    // Parsed as far as it nests as pages do.
+    html = html.first(nestingCut(html, 1000));
     HtmlTree tree;
     tree.addNode(HtmlTree::Kind::Document);
     GumboOptions options = kGumboDefaultOptions;
@@ -157,6 +260,16 @@ HtmlTree parseWithGumbo(QByteArrayView html)
     gumbo_destroy_output(&options, output);
     tree.finish();
     return tree;
+}
+
+} // namespace pw::page
+
+namespace pw::page {
+
+// The tree is gumbo's for now: a parser of the project's own may take its place.
+HtmlTree HtmlTree::parse(QByteArrayView html)
+{
+    return parseWithGumbo(html);
 }
 
 } // namespace pw::page

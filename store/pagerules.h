@@ -20,25 +20,33 @@ struct PageRules
     Detection detection = Detection::Classic;
     // Regular expressions whose matches take no part in a judgement by text.
     QStringList ignorePatterns;
+    // The parts of the page a judgement by text watches (CSS selectors or XPath): only
+    // those the include selectors match (the whole page without any), less those the
+    // exclude selectors match.
+    QStringList includeSelectors;
+    QStringList excludeSelectors;
 
     static PageRules of(const UrlEntry &entry);
     // Writes the rules into the entry's extension lines; lines of other keys stay.
     void writeTo(UrlEntry &entry) const;
 
     bool byText() const { return detection == Detection::Text; }
+    bool watchesParts() const { return byText() && !(includeSelectors.isEmpty() && excludeSelectors.isEmpty()); }
 
     // A rule that cannot be used, with the reason.
     struct Problem
     {
-        enum class Kind { IgnorePattern };
+        enum class Kind { IgnorePattern, IncludeSelector, ExcludeSelector };
         Kind kind = Kind::IgnorePattern;
         QString text;   // the rule as written
-        QString reason; // as the regular expression engine gives it
+        QString reason; // as the regular expression or selector parser gives it
 
         friend bool operator==(const Problem &, const Problem &) = default;
     };
-    // The rules that cannot be used, in the order written. A rule that cannot be used
-    // takes no part in the judgement; it never hides a change.
+    // The rules that cannot be used, in the order written. An ignore pattern that cannot
+    // be used takes no part in the judgement, so it never hides a change; a selector that
+    // cannot be used makes every judgement by text of the page fail, as the user asked to
+    // watch a part that cannot be found.
     QList<Problem> validate() const;
 
     friend bool operator==(const PageRules &, const PageRules &) = default;

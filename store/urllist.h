@@ -72,6 +72,8 @@ struct UrlEntry
 // Extension keys of a record and the values they take.
 inline const QString kChangeDetectionKey = QStringLiteral("ChangeDetection");
 inline const QString kIgnoreTextKey = QStringLiteral("IgnoreText");
+inline const QString kIncludeSelectorKey = QStringLiteral("IncludeSelector");
+inline const QString kExcludeSelectorKey = QStringLiteral("ExcludeSelector");
 inline const QString kEtagKey = QStringLiteral("ETag");
 inline const QString kDetectByText = QStringLiteral("Text");
 inline const QString kDetectClassic = QStringLiteral("Classic");

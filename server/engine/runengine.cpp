@@ -333,6 +333,9 @@ void RunEngine::logInvalidRules(const QString &listName, const QList<UrlEntry> &
     // per run, not once per page.
     for (const UrlEntry &e : entries) {
         for (const PageRules::Problem &problem : PageRules::of(e).validate()) {
+            // A selector that is not valid fails its page, which logs it.
+            if (problem.kind != PageRules::Problem::Kind::IgnorePattern)
+                continue;
             const QString key = listName + u'\n' + problem.text;
             if (!m_invalidRulesLogged.contains(key)) {
                 m_invalidRulesLogged.insert(key);

@@ -5,8 +5,11 @@
 #include <QString>
 #include <QStringList>
 
+#include "page/watchedparts.h"
+
 #include <atomic>
 #include <functional>
+#include <memory>
 
 namespace pw::server {
 
@@ -60,6 +63,8 @@ struct HighlightJob
     // without the matches of these patterns, and removed text is shown struck through.
     bool textMode = false;
     QStringList ignorePatterns;
+    // With these, only blocks within the watched parts are compared and framed.
+    std::shared_ptr<const page::PartRules> watchedParts;
     bool keywording = false;
     QByteArray keywordColour;
     QString keywords;

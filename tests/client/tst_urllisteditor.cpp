@@ -353,6 +353,48 @@ private Q_SLOTS:
         Q_UNUSED(byDate);
     }
 
+    // The parts of a page to watch: checked at once, previewed on the fetched page
+    // exactly as the judgement reads it, kept in the entry and shown in the editor.
+    void watchOnlyParts()
+    {
+        Fixture f;
+        pwtest::ScriptedHttpServer web;
+        web.setResponse("/a.html", {200, "OK", {}, "<nav>Menu</nav><article><h2>Title</h2><p>One<p>Two</article>"});
+        UrlListEditor *editor = f.window->openListEditor({});
+        editor->addUrl();
+        UrlEntryDialog *dialog = entryDialog(editor);
+        auto *include = control<QPlainTextEdit>(dialog, u"includeselectors"_s);
+        auto *exclude = control<QPlainTextEdit>(dialog, u"excludeselectors"_s);
+        auto *status = control<QLabel>(dialog, u"selectorstatus"_s);
+        QVERIFY(include->isEnabled() && exclude->isEnabled());
+
+        include->setPlainText(u"\narticle >"_s);
+        QCOMPARE(status->text(), u"Line 2 of \"Watch only these parts\" is not a valid selector: "
+                                 "a selector is missing at character 10"_s);
+        typeEntry(dialog, u"A"_s, web.url(u"/a.html"_s));
+        QCOMPARE(Prompt::shown(), QStringList{status->text() + u"."_s});
+        QVERIFY(dialog->isVisible());
+
+        include->setPlainText(u"article"_s);
+        exclude->setPlainText(u"//h2"_s);
+        QCOMPARE(status->text(), QString());
+        control<QLineEdit>(dialog, u"urltoadd"_s)->setText(web.url(u"/a.html"_s));
+        dialog->previewWatchedText();
+        auto *preview = dialog->findChild<QDialog *>(u"previewdialog"_s);
+        QVERIFY(preview && preview->isVisible());
+        QCOMPARE(control<QLabel>(preview, u"previewsummary"_s)->text(),
+                 u"Watch only article: 1 element\nLeave out //h2: 1 element"_s);
+        QCOMPARE(control<QPlainTextEdit>(preview, u"previewtext"_s)->toPlainText(), u"One Two"_s);
+        preview->close();
+
+        typeEntry(dialog, u"A"_s, web.url(u"/a.html"_s));
+        QTRY_VERIFY(!entryDialog(editor));
+        const UrlEntry e = editor->entries().first();
+        QCOMPARE(e.extensionValues(pw::kIncludeSelectorKey), QStringList{u"article"_s});
+        QCOMPARE(e.extensionValues(pw::kExcludeSelectorKey), QStringList{u"//h2"_s});
+        QCOMPARE(column(editor, 7), QStringList{u"article (leaving out //h2)"_s});
+    }
+
     // Lines the editor does not know go back into the file in order through every change
     // the editor makes; the ETag goes with a reset and with a new URL.
     void extensionLinesSurviveTheEditor()

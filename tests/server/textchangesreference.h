@@ -89,7 +89,7 @@ inline pw::server::TextChanges markTextChanges(const QByteArray &oldText, const 
                 continue;
             const QString text = pw::server::visibleText(QByteArrayView(oldRaw[i]));
             if (!text.isEmpty())
-                shown += "<s><font color=\"#808080\">" + text.toHtmlEscaped().toUtf8() + "</font></s> ";
+                shown += "<s><font color=\"#666666\">" + text.toHtmlEscaped().toUtf8() + "</font></s> ";
         }
         const qsizetype place = firstChanged >= 0 ? firstChanged : at;
         if (!shown.isEmpty() && place != 0)

@@ -45,6 +45,8 @@ QString outcome(const Verdict &v)
 {
     if (v.kind != Verdict::Kind::Failed)
         return QString::fromLatin1(v.reportSuffix());
+    if (v.failure == Verdict::Failure::Selector)
+        return v.failureText;
     return v.failure == Verdict::Failure::SizeProtection ? u"size protection"_s : u"empty page"_s;
 }
 
@@ -212,6 +214,53 @@ private Q_SLOTS:
         // By text, the head decides only for a 304.
         QCOMPARE(pw::server::judgeByHead(basis, second).has_value(),
                  second.outcome == FetchResult::Outcome::NotModified);
+    }
+
+    // Judged by the parts of the page an entry watches.
+    void byParts_data()
+    {
+        QTest::addColumn<QStringList>("include");
+        QTest::addColumn<QStringList>("exclude");
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<QString>("outcome");
+
+        const QByteArray page = "<nav>Menu</nav>\n<div id=price>2.45</div>\n<div class=ad>Buy</div>";
+        QByteArray menu = page, price = page, ad = page;
+        menu.replace("Menu", "Menu 2");
+        price.replace("2.45", "2.95");
+        ad.replace("Buy", "Sell");
+        const QStringList none;
+        const QStringList watchPrice{u"#price"_s};
+        QTest::newRow("change outside") << watchPrice << none << page << menu << u" (No Change - Text)"_s;
+        QTest::newRow("change inside") << watchPrice << none << page << price << u" (Changed - Text)"_s;
+        QTest::newRow("left out") << none << QStringList{u".ad"_s} << page << ad << u" (No Change - Text)"_s;
+        QTest::newRow("not left out") << none << QStringList{u".ad"_s} << page << price << u" (Changed - Text)"_s;
+        QTest::newRow("first retrieval") << watchPrice << none << QByteArray() << page << u" (New)"_s;
+        QTest::newRow("stored copy without the part")
+            << watchPrice << none << QByteArray("<p>old layout") << page << u" (Changed - Text)"_s;
+        QTest::newRow("part gone") << watchPrice << none << page << QByteArray("<p>new layout")
+                                   << u"Selector matched nothing: #price"_s;
+        QTest::newRow("not valid") << QStringList{u"#price >"_s} << none << page << price
+                                   << u"Selector is not valid: #price > (a selector is missing at character 9)"_s;
+    }
+    void byParts()
+    {
+        QFETCH(QStringList, include);
+        QFETCH(QStringList, exclude);
+        QFETCH(QByteArray, first);
+        QFETCH(QByteArray, second);
+        QFETCH(QString, outcome);
+
+        JudgementBasis basis;
+        basis.byText = true;
+        basis.parts = std::make_shared<const pw::page::PartRules>(pw::page::PartRules::from(include, exclude));
+        const QList<QByteArray> stored = pw::splitBodyLines(first);
+        const QList<QByteArray> lines = pw::splitBodyLines(second);
+        const Verdict v = pw::server::judgePage(basis, answer(second), lines, stored);
+        QCOMPARE(::outcome(v), outcome);
+        // The whole page is kept, not only its watched parts.
+        QCOMPARE(v.storedText, v.accepted() ? pw::server::joinPageLines(lines) : QByteArray());
     }
 };
 

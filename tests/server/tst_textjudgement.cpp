@@ -22,7 +22,7 @@ Q_DECLARE_METATYPE(Response)
 namespace {
 
 // How a removed text is shown.
-const QString kStruck = u"<s><font color=\"#808080\">%1</font></s>"_s;
+const QString kStruck = u"<s><font color=\"#666666\">%1</font></s>"_s;
 
 Response page(const QByteArray &body, const QByteArray &lastModified = {}, const QByteArray &etag = {})
 {

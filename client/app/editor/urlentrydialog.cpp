@@ -11,6 +11,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -115,6 +116,9 @@ UrlEntryDialog::UrlEntryDialog(const Settings &settings, PageFetch *fetch, QWidg
     connect(m_enableKey, &QCheckBox::toggled, this, &UrlEntryDialog::updateCouplings);
     connect(m_detectByText, &QRadioButton::toggled, this, &UrlEntryDialog::updateCouplings);
     connect(m_ignoreText, &QPlainTextEdit::textChanged, this, &UrlEntryDialog::checkIgnorePatterns);
+    connect(m_includeText, &QPlainTextEdit::textChanged, this, &UrlEntryDialog::checkSelectors);
+    connect(m_excludeText, &QPlainTextEdit::textChanged, this, &UrlEntryDialog::checkSelectors);
+    connect(m_preview, &QPushButton::clicked, this, &UrlEntryDialog::previewWatchedText);
     const auto pickInto = [this](Rgb &colour) {
         if (const auto chosen = gui::ColourPicker::pick(this, QColor(colour.red, colour.green, colour.blue))) {
             colour = {quint8(chosen->red()), quint8(chosen->green()), quint8(chosen->blue())};
@@ -204,6 +208,31 @@ QWidget *UrlEntryDialog::createCustomizePage()
     m_ignoreStatus->setStyleSheet(u"QLabel { color: #B00000; }"_s);
     m_ignoreStatus->setWordWrap(true);
     detectLayout->addWidget(m_ignoreStatus);
+    const auto selectorField = [detect, detectLayout](const QString &caption, const QString &name) {
+        detectLayout->addWidget(new QLabel(caption, detect));
+        auto *field = new QPlainTextEdit(detect);
+        field->setObjectName(name);
+        field->setTabChangesFocus(true);
+        field->setLineWrapMode(QPlainTextEdit::NoWrap);
+        field->setFixedHeight(field->fontMetrics().lineSpacing() * 3 + 12);
+        detectLayout->addWidget(field);
+        return field;
+    };
+    m_includeText =
+        selectorField(u"Watch only these parts (CSS selector or XPath, one per line)"_s, u"includeselectors"_s);
+    m_excludeText = selectorField(u"Leave out these parts"_s, u"excludeselectors"_s);
+    m_selectorStatus = new QLabel(detect);
+    m_selectorStatus->setObjectName(u"selectorstatus"_s);
+    m_selectorStatus->setStyleSheet(u"QLabel { color: #B00000; }"_s);
+    m_selectorStatus->setWordWrap(true);
+    detectLayout->addWidget(m_selectorStatus);
+    auto *previewRow = new QHBoxLayout;
+    m_preview = new QPushButton(u"Preview"_s, detect);
+    m_preview->setObjectName(u"previewbtn"_s);
+    m_preview->setToolTip(u"Fetch the page and show the text that is watched"_s);
+    previewRow->addStretch();
+    previewRow->addWidget(m_preview);
+    detectLayout->addLayout(previewRow);
     layout->addWidget(detect);
 
     auto *options = new QHBoxLayout;
@@ -270,6 +299,8 @@ void UrlEntryDialog::fill(const UrlEntry *entry)
         m_detectByText->setChecked(m_settings.textChangeDetection);
         m_detectByDate->setChecked(!m_settings.textChangeDetection);
         m_ignoreText->clear();
+        m_includeText->clear();
+        m_excludeText->clear();
         m_description->clear();
         m_url->setText(u"http://"_s);
         m_username->clear();
@@ -295,6 +326,8 @@ void UrlEntryDialog::fill(const UrlEntry *entry)
         m_detectByText->setChecked(rules.byText());
         m_detectByDate->setChecked(!rules.byText());
         m_ignoreText->setPlainText(rules.ignorePatterns.join(u'\n'));
+        m_includeText->setPlainText(rules.includeSelectors.join(u'\n'));
+        m_excludeText->setPlainText(rules.excludeSelectors.join(u'\n'));
         m_description->setText(e[UrlEntry::Description]);
         m_url->setText(e[UrlEntry::Url]);
         m_username->setText(e[UrlEntry::Username]);
@@ -315,6 +348,7 @@ void UrlEntryDialog::fill(const UrlEntry *entry)
     paintSamples();
     updateCouplings();
     checkIgnorePatterns();
+    checkSelectors();
 }
 
 QStringList UrlEntryDialog::ignorePatterns() const
@@ -341,6 +375,52 @@ QString UrlEntryDialog::checkIgnorePatterns()
     return message;
 }
 
+namespace {
+
+QStringList selectorLines(const QPlainTextEdit *field)
+{
+    QStringList lines;
+    for (const QString &line : field->toPlainText().split(u'\n')) {
+        if (!line.trimmed().isEmpty())
+            lines.append(line.trimmed());
+    }
+    return lines;
+}
+
+} // namespace
+
+PageRules UrlEntryDialog::rulesOfFields() const
+{
+    PageRules rules;
+    rules.detection = m_detectByText->isChecked() ? PageRules::Detection::Text : PageRules::Detection::Classic;
+    rules.ignorePatterns = ignorePatterns();
+    rules.includeSelectors = selectorLines(m_includeText);
+    rules.excludeSelectors = selectorLines(m_excludeText);
+    return rules;
+}
+
+QString UrlEntryDialog::checkSelectors()
+{
+    PageRules rules;
+    rules.includeSelectors = selectorLines(m_includeText);
+    rules.excludeSelectors = selectorLines(m_excludeText);
+    QString message;
+    const QList<PageRules::Problem> problems = rules.validate();
+    if (!problems.isEmpty()) {
+        const PageRules::Problem &problem = problems.first();
+        const bool include = problem.kind == PageRules::Problem::Kind::IncludeSelector;
+        const QStringList lines = (include ? m_includeText : m_excludeText)->toPlainText().split(u'\n');
+        qsizetype line = 0;
+        while (line < lines.size() && lines[line].trimmed() != problem.text)
+            ++line;
+        message = u"Line %1 of \"%2\" is not a valid selector: %3"_s.arg(line + 1).arg(
+            include ? u"Watch only these parts"_s : u"Leave out these parts"_s, problem.reason);
+    }
+    m_selectorStatus->setText(message);
+    m_selectorStatus->setVisible(!message.isEmpty());
+    return message;
+}
+
 void UrlEntryDialog::updateCouplings()
 {
     // The size controls belong to the server's date and size; the ignored text to the
@@ -349,6 +429,9 @@ void UrlEntryDialog::updateCouplings()
     m_sizePriority->setEnabled(!byText);
     m_sizeThreshold->setEnabled(!byText);
     m_ignoreText->setEnabled(byText);
+    m_includeText->setEnabled(byText);
+    m_excludeText->setEnabled(byText);
+    m_preview->setEnabled(byText && !m_fetching);
     m_password->setEchoMode(m_maskPassword->isChecked() ? QLineEdit::Password : QLineEdit::Normal);
     m_changeColourButton->setEnabled(m_highlighter->isChecked() && !m_fetching);
     const bool keywords = m_enableKey->isChecked();
@@ -378,6 +461,11 @@ void UrlEntryDialog::saveEntry()
     }
     if (m_detectByText->isChecked()) {
         if (const QString problem = checkIgnorePatterns(); !problem.isEmpty()) {
+            gui::Prompt::error(this, problem + u"."_s);
+            return;
+        }
+        if (const QString problem = checkSelectors(); !problem.isEmpty()) {
+            m_pages->setCurrentIndex(1);
             gui::Prompt::error(this, problem + u"."_s);
             return;
         }
@@ -416,10 +504,7 @@ void UrlEntryDialog::saveEntry()
     e[UrlEntry::KeywordsToHighlight] = m_keyList->text().trimmed();
     e[UrlEntry::WordChecked] = flagText(m_word);
     e[UrlEntry::CaseSensitive] = flagText(m_caseSensitive);
-    PageRules rules = PageRules::of(e);
-    rules.detection = m_detectByText->isChecked() ? PageRules::Detection::Text : PageRules::Detection::Classic;
-    rules.ignorePatterns = ignorePatterns();
-    rules.writeTo(e);
+    rulesOfFields().writeTo(e);
     accept();
 }
 

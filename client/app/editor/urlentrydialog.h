@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/colourtext.h"
+#include "store/pagerules.h"
 #include "store/settings.h"
 #include "store/urllist.h"
 
@@ -46,6 +47,8 @@ public:
     void validateUrl();
     void chooseFrame();
     void abortFetch();
+    // Fetches the page and shows the text a judgement by text would compare.
+    void previewWatchedText();
 
     // The colours as the samples show them.
     Rgb changeColour() const { return m_changeColour; }
@@ -66,6 +69,10 @@ private:
     // such line's message, or nothing when all are valid.
     QString checkIgnorePatterns();
     QStringList ignorePatterns() const;
+    // Tells at once which selector is not valid, as checkIgnorePatterns does.
+    QString checkSelectors();
+    // The rules of the Customize Retrieval page as the fields hold them.
+    PageRules rulesOfFields() const;
     void paintSamples();
     void setFetching(bool fetching);
     bool fetchPage(QString &url, QString &error, QStringList &lines);
@@ -94,6 +101,10 @@ private:
     QRadioButton *m_detectByDate = nullptr;
     QPlainTextEdit *m_ignoreText = nullptr;
     QLabel *m_ignoreStatus = nullptr;
+    QPlainTextEdit *m_includeText = nullptr;
+    QPlainTextEdit *m_excludeText = nullptr;
+    QLabel *m_selectorStatus = nullptr;
+    QPushButton *m_preview = nullptr;
     QCheckBox *m_keepLatest = nullptr;
     QCheckBox *m_sizePriority = nullptr;
     QCheckBox *m_highlighter = nullptr;

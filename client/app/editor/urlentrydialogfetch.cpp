@@ -1,4 +1,4 @@
-// The URL entry dialog's fetches: Validate, Frames and Abort.
+// The URL entry dialog's fetches: Validate, Frames, Preview and Abort.
 #include "client/app/editor/framechooser.h"
 #include "client/app/editor/urlentrydialog.h"
 
@@ -6,9 +6,16 @@
 #include "client/core/pageparsing.h"
 #include "gui/prompt.h"
 #include "gui/waitcursor.h"
+#include "server/engine/judge/pagejudgement.h"
 
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStatusBar>
+#include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -85,6 +92,90 @@ void UrlEntryDialog::chooseFrame()
         }
         setFetching(false);
     }
+}
+
+namespace {
+
+QString elementCount(int count)
+{
+    return count == 1 ? u"1 element"_s : u"%1 elements"_s.arg(count);
+}
+
+// What the preview says above the text: per selector, how many elements it matched.
+QString previewSummary(const PageRules &rules, const server::JudgedText &judged)
+{
+    QStringList lines;
+    if (!rules.watchesParts())
+        lines.append(u"Whole page"_s);
+    for (qsizetype i = 0; i < rules.includeSelectors.size() && i < judged.includeMatches.size(); ++i)
+        lines.append(u"Watch only %1: %2"_s.arg(rules.includeSelectors[i], elementCount(judged.includeMatches[i])));
+    for (qsizetype i = 0; i < rules.excludeSelectors.size() && i < judged.excludeMatches.size(); ++i)
+        lines.append(u"Leave out %1: %2"_s.arg(rules.excludeSelectors[i], elementCount(judged.excludeMatches[i])));
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+void UrlEntryDialog::previewWatchedText()
+{
+    if (m_url->text().isEmpty() || m_url->text() == u"http://"_s) {
+        gui::Prompt::error(this, u"You must first enter a URL to preview."_s);
+        return;
+    }
+    if (const QString problem = checkSelectors(); !problem.isEmpty()) {
+        gui::Prompt::error(this, problem + u"."_s);
+        return;
+    }
+    QString error;
+    QStringList lines;
+    bool ok = false;
+    {
+        gui::WaitCursor wait;
+        setFetching(true);
+        m_url->setText(withScheme(m_url->text()));
+        QString url = m_url->text();
+        ok = fetchPage(url, error, lines);
+        setFetching(false);
+    }
+    m_status->clearMessage();
+    if (!ok) {
+        gui::Prompt::error(this, u"The page could not be fetched: "_s + error);
+        return;
+    }
+    QList<QByteArray> pageLines;
+    pageLines.reserve(lines.size());
+    for (const QString &line : std::as_const(lines))
+        pageLines.append(line.toUtf8());
+    const PageRules rules = rulesOfFields();
+    const server::JudgedText judged = server::judgedText(pageLines, rules);
+
+    auto *preview = new QDialog(this);
+    preview->setObjectName(u"previewdialog"_s);
+    preview->setWindowTitle(u"Preview - "_s + m_url->text());
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->resize(640, 420);
+    auto *layout = new QVBoxLayout(preview);
+    auto *summary = new QLabel(previewSummary(rules, judged), preview);
+    summary->setObjectName(u"previewsummary"_s);
+    summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    layout->addWidget(summary);
+    if (!judged.failure.isEmpty()) {
+        auto *failure = new QLabel(judged.failure, preview);
+        failure->setObjectName(u"previewfailure"_s);
+        failure->setStyleSheet(u"QLabel { color: #B00000; }"_s);
+        failure->setWordWrap(true);
+        layout->addWidget(failure);
+    }
+    layout->addWidget(new QLabel(u"The text that is compared:"_s, preview));
+    auto *text = new QPlainTextEdit(judged.text, preview);
+    text->setObjectName(u"previewtext"_s);
+    text->setReadOnly(true);
+    text->setPlaceholderText(u"(no text)"_s);
+    layout->addWidget(text);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, preview);
+    connect(buttons, &QDialogButtonBox::rejected, preview, &QDialog::close);
+    layout->addWidget(buttons);
+    preview->show();
 }
 
 void UrlEntryDialog::abortFetch()

@@ -1,5 +1,7 @@
 #include "urllisteditor.h"
 
+#include "store/pagerules.h"
+
 #include "client/app/common/browseropen.h"
 #include "client/app/common/windowstate.h"
 #include "client/app/editor/listnameprompt.h"
@@ -45,6 +47,7 @@ enum Column {
     LastCheckedColumn,
     ResultColumn,
     ChangesByColumn,
+    WatchesColumn,
 };
 const QString kGeometryKey = QStringLiteral("Editor");
 
@@ -58,6 +61,17 @@ UrlEntry entryOf(const QTreeWidgetItem *row)
     return e;
 }
 
+// What an entry watches of its page, in a few words.
+QString watchedPartsText(const PageRules &rules)
+{
+    if (!rules.watchesParts())
+        return u"Whole page"_s;
+    QString text = rules.includeSelectors.isEmpty() ? u"Whole page"_s : rules.includeSelectors.join(u"; "_s);
+    if (!rules.excludeSelectors.isEmpty())
+        text += u" (leaving out "_s + rules.excludeSelectors.join(u"; "_s) + u")"_s;
+    return text;
+}
+
 void setRow(QTreeWidgetItem *row, const UrlEntry &e)
 {
     row->setText(0, e[UrlEntry::Description]);
@@ -65,6 +79,7 @@ void setRow(QTreeWidgetItem *row, const UrlEntry &e)
     row->setText(2, e[UrlEntry::LastModified]);
     row->setText(3, e[UrlEntry::Size]);
     row->setText(ChangesByColumn, e.textMode() ? u"Page text"_s : u"Date and size"_s);
+    row->setText(WatchesColumn, watchedPartsText(PageRules::of(e)));
     row->setData(0, kEntryRole, QStringList(e.values.begin(), e.values.end()));
     row->setData(0, kExtensionRole, e.extensionLines);
 }
@@ -92,11 +107,11 @@ UrlListEditor::UrlListEditor(const ListContext &context)
 
     m_table = new QTreeWidget(this);
     m_table->setObjectName(u"urlviewer"_s);
-    m_table->setColumnCount(7);
-    m_table->setHeaderLabels(
-        {u"Description"_s, u"URL"_s, u"Last Modified"_s, u"Size"_s, u"Last Checked"_s, u"Result"_s, u"Changes By"_s});
-    const int widths[] = {150, 175, 100, 55, 140, 220, 90};
-    for (int i = 0; i < 7; ++i)
+    m_table->setColumnCount(8);
+    m_table->setHeaderLabels({u"Description"_s, u"URL"_s, u"Last Modified"_s, u"Size"_s, u"Last Checked"_s, u"Result"_s,
+                              u"Changes By"_s, u"Watches"_s});
+    const int widths[] = {150, 175, 100, 55, 140, 220, 90, 120};
+    for (int i = 0; i < 8; ++i)
         m_table->setColumnWidth(i, widths[i]);
     // The URL takes the room the window has; the dates are never cut off.
     fitColumns(m_table->header(), 1, {LastModifiedColumn, LastCheckedColumn});
@@ -514,8 +529,8 @@ void UrlListEditor::showStatus(QTreeWidgetItem *row) const
     row->setIcon(DescriptionColumn, failing ? style->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
     const QString why =
         failing ? u"This page has failed %1 runs in a row: "_s.arg(status.failuresInRow) + status.result : QString();
-    for (int column :
-         {DescriptionColumn, UrlColumn, LastModifiedColumn, SizeColumn, LastCheckedColumn, ChangesByColumn})
+    for (int column : {DescriptionColumn, UrlColumn, LastModifiedColumn, SizeColumn, LastCheckedColumn, ChangesByColumn,
+                       WatchesColumn})
         row->setToolTip(column, why);
     if (failing)
         row->setToolTip(ResultColumn, why);

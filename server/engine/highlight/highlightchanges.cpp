@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -67,16 +68,41 @@ QByteArray removedMarkup(const QStringList &texts)
 {
     QByteArray out;
     for (const QString &text : texts)
-        out += "<s><font color=\"#808080\">" + escaped(text) + "</font></s> ";
+        out += "<s><font color=\"#666666\">" + escaped(text) + "</font></s> ";
     return out;
+}
+
+// The blocks of `text` cut down to their bytes within `parts`; a cut block's bytes are
+// kept in `store`.
+void keepWithin(QList<QByteArrayView> &blocks, QByteArrayView text, const page::ByteRanges &parts,
+                std::deque<QByteArray> &store)
+{
+    for (QByteArrayView &block : blocks) {
+        const auto begin = std::uint32_t(block.data() - text.data());
+        const auto end = std::uint32_t(begin + block.size());
+        const auto inside = std::upper_bound(parts.begin(), parts.end(), begin,
+                                             [](std::uint32_t at, const page::ByteRange &r) { return at < r.end; });
+        if (inside == parts.end() || inside->begin >= end) {
+            block = QByteArrayView();
+        } else if (inside->begin > begin || inside->end < end) {
+            store.push_back(page::bytesWithin(text, parts, begin, end));
+            block = QByteArrayView(store.back());
+        }
+    }
 }
 
 } // namespace
 
-TextChanges markTextChanges(QByteArrayView oldText, QByteArrayView newText, const IgnoreRules &rules)
+TextChanges markTextChanges(QByteArrayView oldText, QByteArrayView newText, const IgnoreRules &rules,
+                            const page::ByteRanges *oldParts, const page::ByteRanges *newParts)
 {
-    const QList<QByteArrayView> oldRaw = rawBlocks(oldText);
-    const QList<QByteArrayView> newRaw = rawBlocks(newText);
+    QList<QByteArrayView> oldRaw = rawBlocks(oldText);
+    QList<QByteArrayView> newRaw = rawBlocks(newText);
+    std::deque<QByteArray> cutBlocks;
+    if (oldParts && newParts) {
+        keepWithin(oldRaw, oldText, *oldParts, cutBlocks);
+        keepWithin(newRaw, newText, *newParts, cutBlocks);
+    }
     // Every text that is not empty gets a number: per number, how often the old page has it,
     // where (in order), and whether the new page has it. A block's text depends on its
     // bytes alone, and most blocks of the new page are bytes the old page has too (or that

@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QList>
 
+#include "page/watchedparts.h"
+
 namespace pw::server {
 
 // Cuts a joined text into blocks at block tags outside comments: each block is the text
@@ -43,7 +45,10 @@ struct TextChanges
 // only difference lies in such things is not changed. The blocks of the old page that no
 // longer occur are placed before the changed blocks that took their place, or where they
 // stood when nothing did.
-TextChanges markTextChanges(QByteArrayView oldText, QByteArrayView newText, const IgnoreRules &rules);
+// With `oldParts` and `newParts`, each page's watched parts, a block counts only with its
+// bytes within them: nothing outside them is changed, framed or shown as removed.
+TextChanges markTextChanges(QByteArrayView oldText, QByteArrayView newText, const IgnoreRules &rules,
+                            const page::ByteRanges *oldParts = nullptr, const page::ByteRanges *newParts = nullptr);
 
 // Frames the blocks flagged changed: the block after the n-th block tag is framed when
 // flags[n] is '1' (so the text before the first block tag never is). Consecutive changed

@@ -102,7 +102,16 @@ PassEnd changePass(const HighlightJob &job, std::optional<QByteArray> *written)
     QByteArray flags;
     RemovedText removed;
     if (job.textMode) {
-        TextChanges changes = markTextChanges(oldText, *newText, IgnoreRules::from(job.ignorePatterns));
+        std::optional<page::ByteRanges> oldParts, newParts;
+        if (job.watchedParts && !job.watchedParts->isEmpty()) {
+            // A page without the parts has none of its text watched.
+            page::WatchedParts found = page::findWatchedParts(oldText, *job.watchedParts);
+            oldParts = found.failure.isEmpty() ? std::move(found.ranges) : page::ByteRanges();
+            found = page::findWatchedParts(*newText, *job.watchedParts);
+            newParts = found.failure.isEmpty() ? std::move(found.ranges) : page::ByteRanges();
+        }
+        TextChanges changes = markTextChanges(oldText, *newText, IgnoreRules::from(job.ignorePatterns),
+                                              oldParts ? &*oldParts : nullptr, newParts ? &*newParts : nullptr);
         oldText = QByteArray();
         flags = std::move(changes.flags);
         removed = std::move(changes.removed);

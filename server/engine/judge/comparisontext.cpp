@@ -638,4 +638,20 @@ QString comparisonText(QByteArrayView utf8, const IgnoreRules &rules)
     return withoutIgnored(visibleText(utf8), rules);
 }
 
+QString comparisonText(QByteArrayView utf8, const page::ByteRanges &parts, const IgnoreRules &rules)
+{
+    QString text;
+    for (const page::ByteRange &part : parts) {
+        if (part.begin >= part.end || part.end > utf8.size())
+            continue;
+        const QString partText = visibleText(utf8.sliced(part.begin, part.end - part.begin));
+        if (partText.isEmpty())
+            continue;
+        if (!text.isEmpty())
+            text.append(u' ');
+        text.append(partText);
+    }
+    return withoutIgnored(std::move(text), rules);
+}
+
 } // namespace pw::server

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include "page/watchedparts.h"
+
 namespace pw::server {
 
 // The patterns of an entry whose matches take no part in the judgement of its page.
@@ -33,5 +35,8 @@ QString visibleText(QByteArrayView utf8);
 // white space collapsed again where a match was taken out. Never longer than `page`.
 QString comparisonText(QStringView page, const IgnoreRules &rules);
 QString comparisonText(QByteArrayView utf8, const IgnoreRules &rules);
+// The text of the watched parts of a page, each part's visible text in the order of the
+// page, one space apart, without the matches of `rules`.
+QString comparisonText(QByteArrayView utf8, const page::ByteRanges &parts, const IgnoreRules &rules);
 
 } // namespace pw::server

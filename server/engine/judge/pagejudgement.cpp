@@ -70,6 +70,34 @@ Verdict judgeByText(const JudgementBasis &basis, const QList<QByteArray> &pageLi
     return v;
 }
 
+// Judged by the watched parts alone. A part that is not found fails the page and leaves
+// the stored copy as it is, so a part that comes back unchanged is no change.
+Verdict judgeParts(const JudgementBasis &basis, const QList<QByteArray> &pageLines, const QList<QByteArray> &storedText)
+{
+    QByteArray joined = joinPageLines(pageLines);
+    const page::WatchedParts now = page::findWatchedParts(joined, *basis.parts);
+    if (!now.failure.isEmpty()) {
+        Verdict v = failure(Verdict::Failure::Selector);
+        v.failureText = now.failure;
+        return v;
+    }
+    Verdict v;
+    if (storedText.isEmpty()) {
+        v = verdict(Verdict::Kind::New, Verdict::Basis::None);
+    } else {
+        const QByteArray stored = joinLines(storedText);
+        // A stored page without the parts (kept before they were chosen) has nothing of them.
+        const page::WatchedParts before = page::findWatchedParts(stored, *basis.parts);
+        const QString oldText =
+            before.failure.isEmpty() ? comparisonText(stored, before.ranges, basis.ignore) : QString();
+        const bool same = oldText == comparisonText(joined, now.ranges, basis.ignore);
+        v = verdict(same ? Verdict::Kind::Unchanged : Verdict::Kind::Changed, Verdict::Basis::Text);
+    }
+    if (v.accepted())
+        v.storedText = std::move(joined);
+    return v;
+}
+
 } // namespace
 
 const char *Verdict::reportSuffix() const
@@ -116,7 +144,30 @@ Verdict judgePage(const JudgementBasis &basis, const FetchResult &response, cons
     if (fraction > 0 && oldSize >= 1 && double(newSize) < double(oldSize) * fraction)
         return failure(Verdict::Failure::SizeProtection);
 
-    return basis.byText ? judgeByText(basis, pageLines, storedText) : judgeByDateAndSize(basis, newSize);
+    if (!basis.byText)
+        return judgeByDateAndSize(basis, newSize);
+    if (basis.parts && !basis.parts->isEmpty())
+        return judgeParts(basis, pageLines, storedText);
+    return judgeByText(basis, pageLines, storedText);
+}
+
+JudgedText judgedText(const QList<QByteArray> &pageLines, const PageRules &rules)
+{
+    JudgedText judged;
+    const QByteArray joined = joinPageLines(pageLines);
+    const IgnoreRules ignore = IgnoreRules::from(rules.ignorePatterns);
+    if (!rules.watchesParts()) {
+        judged.text = comparisonText(QByteArrayView(joined), ignore);
+        return judged;
+    }
+    const page::WatchedParts parts =
+        page::findWatchedParts(joined, page::PartRules::from(rules.includeSelectors, rules.excludeSelectors));
+    judged.includeMatches = parts.includeMatches;
+    judged.excludeMatches = parts.excludeMatches;
+    judged.failure = parts.failure;
+    if (parts.failure.isEmpty())
+        judged.text = comparisonText(joined, parts.ranges, ignore);
+    return judged;
 }
 
 } // namespace pw::server

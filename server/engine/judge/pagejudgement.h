@@ -4,10 +4,13 @@
 
 #include "server/engine/fetch/fetchresult.h"
 
+#include "store/pagerules.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace pw::server {
@@ -16,7 +19,9 @@ namespace pw::server {
 struct JudgementBasis
 {
     bool byText = false;
-    IgnoreRules ignore;         // compiled once per entry, not per page
+    IgnoreRules ignore; // compiled once per entry, not per page
+    // The parts of the page that are watched; none: the whole page.
+    std::shared_ptr<const page::PartRules> parts;
     QString storedLastModified; // trimmed; "*" while unknown
     QString storedSize;         // trimmed; "*" while unknown
     bool sizePriority = false;
@@ -34,6 +39,7 @@ struct Verdict
         None,
         EmptyPage,      // a body without a line
         SizeProtection, // much smaller than the page stored: more likely broken than changed
+        Selector,       // a watched part that is not valid or not on the page: see failureText
     };
 
     Kind kind = Kind::Failed;
@@ -41,6 +47,8 @@ struct Verdict
     Failure failure = Failure::None;
     // Judged by text, a new or changed page: its joined text, as the stored copy keeps it.
     QByteArray storedText;
+    // What went wrong, for the log, where the failure has its own text.
+    QString failureText;
 
     bool accepted() const { return kind == Kind::New || kind == Kind::Changed; }
     // " (New)", " (Changed - Text)", " (No Change - Size)" and the like; nullptr for a failure.
@@ -58,5 +66,16 @@ std::optional<Verdict> judgeByHead(const JudgementBasis &basis, const FetchResul
 // of its stored copy (judged by text; empty when there is none). Pure: reads no file.
 Verdict judgePage(const JudgementBasis &basis, const FetchResult &response, const QList<QByteArray> &pageLines,
                   const QList<QByteArray> &storedText);
+
+// What a judgement by text sees of a page, for a preview: the text it compares, how many
+// nodes each include and exclude selector matched, or why the page would fail.
+struct JudgedText
+{
+    QString text;
+    QList<int> includeMatches;
+    QList<int> excludeMatches;
+    QString failure;
+};
+JudgedText judgedText(const QList<QByteArray> &pageLines, const PageRules &rules);
 
 } // namespace pw::server

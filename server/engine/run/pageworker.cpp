@@ -64,6 +64,7 @@ private:
     SlotStatus &m_status;
     PageKeeper m_keeper;
     PageResult m_result;
+    std::shared_ptr<const page::PartRules> m_parts; // none: the whole page is watched
 };
 
 PageResult PageSteps::run()
@@ -72,6 +73,9 @@ PageResult PageSteps::run()
     JudgementBasis basis;
     basis.byText = m_page.rules.byText();
     basis.ignore = IgnoreRules::from(m_page.rules.ignorePatterns);
+    if (m_page.rules.watchesParts())
+        m_parts = basis.parts = std::make_shared<const page::PartRules>(
+            page::PartRules::from(m_page.rules.includeSelectors, m_page.rules.excludeSelectors));
     basis.storedLastModified = m_page.storedLastModified;
     basis.storedSize = m_page.storedSize;
     basis.sizePriority = m_page.sizePriority;
@@ -85,6 +89,13 @@ PageResult PageSteps::run()
     case Verdict::Kind::Failed:
         if (verdict.failure == Verdict::Failure::SizeProtection)
             m_result.fail(u"Size protection activated: "_s + m_page.url);
+        if (verdict.failure == Verdict::Failure::Selector) {
+            // The transfer went well: the page lacks what the user watches.
+            m_result.fail(verdict.failureText);
+            m_result.count = RunCount::Error;
+            m_result.outcome = stopped() ? PageOutcome::None : PageOutcome::Failed;
+            return m_result;
+        }
         return failed();
     case Verdict::Kind::Unchanged:
         return unchangedResult(m_page, verdict, m_task.response, settings);
@@ -154,6 +165,7 @@ void PageSteps::markPage(const QList<QByteArray> &lines, bool storedCopyUsable)
             job.highlightColour = colourToHtml(m_page.highlightColor).value_or(QByteArray("#FFFF00"));
             job.textMode = m_page.rules.byText();
             job.ignorePatterns = m_page.rules.ignorePatterns;
+            job.watchedParts = m_parts;
         } else {
             // The first retrieval of a highlighted page marks nothing.
             m_keeper.keepPageAsStoredCopy(lines);
