@@ -16,8 +16,18 @@ JOBS ?= $(shell nproc)
 deps:
 	bash scripts/install-deps.sh
 
+# CI builds the suite with AddressSanitizer and UndefinedBehaviorSanitizer
+# (PAGEWARDEN_SANITIZERS=address,undefined), so one build serves both.
+PAGEWARDEN_SANITIZERS ?=
+ifneq ($(strip $(PAGEWARDEN_SANITIZERS)),)
+BUILD_FLAGS = -DPAGEWARDEN_SANITIZERS=$(PAGEWARDEN_SANITIZERS) -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(SANITIZE_FLAGS)"
+endif
+# What a sanitizer report does: fail the test that caused it.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAGEWARDEN_WERROR=$(PAGEWARDEN_WERROR)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPAGEWARDEN_WERROR=$(PAGEWARDEN_WERROR) $(BUILD_FLAGS)
 
 configure: deps $(BUILD)/build.ninja
 
@@ -40,7 +50,7 @@ package: build
 	cmake --build $(BUILD) --target package
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
 # The whole suite built with AddressSanitizer and UndefinedBehaviorSanitizer: any report
 # fails the test that caused it.
@@ -51,10 +61,7 @@ $(SANITIZE_BUILD)/build.ninja:
 
 test-sanitize: deps $(SANITIZE_BUILD)/build.ninja
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen \
-	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1 \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
 # The server's tests built with ThreadSanitizer: the slots share state across threads.
 # Qt and glibc are not built with it, so it cannot see their own locks: their accesses are
