@@ -18,7 +18,23 @@
 
 namespace reference {
 
-// The raw text of each block as splitBlocks counts them, tags and all.
+// A block without what it holds of a hidden stretch (tag, comment, script, style) that
+// begins before it or ends after it, checked byte by byte.
+inline QByteArray trimmed(const QByteArray &text, qsizetype begin, qsizetype end)
+{
+    const pw::page::ByteRanges hidden = pw::server::hiddenRanges(text);
+    for (const pw::page::ByteRange &r : hidden) {
+        if (r.begin < begin && begin < qsizetype(r.end))
+            begin = std::min<qsizetype>(r.end, end);
+    }
+    for (const pw::page::ByteRange &r : hidden) {
+        if (r.begin < end && end < qsizetype(r.end))
+            end = std::max<qsizetype>(r.begin, begin);
+    }
+    return text.mid(begin, end - begin);
+}
+
+// The raw text of each block as splitBlocks counts them, tags and all, trimmed as above.
 inline QList<QByteArray> rawBlocks(const QByteArray &text)
 {
     QList<QByteArray> blocks;
@@ -43,7 +59,7 @@ inline QList<QByteArray> rawBlocks(const QByteArray &text)
                         inComment = false;
                 } else {
                     const qsizetype end = std::max(blockStart, tagStart);
-                    blocks.append(text.mid(blockStart, end - blockStart));
+                    blocks.append(trimmed(text, blockStart, end));
                     blockStart = i + 1;
                 }
             }
@@ -52,7 +68,7 @@ inline QList<QByteArray> rawBlocks(const QByteArray &text)
         }
     }
     if (blockStart < text.size())
-        blocks.append(text.mid(blockStart));
+        blocks.append(trimmed(text, blockStart, text.size()));
     return blocks;
 }
 

@@ -267,6 +267,38 @@ private Q_SLOTS:
         QCOMPARE(pw::server::wrapChanges(newText, changes.flags, "#FFFF00", nullptr, &changes.removed), expected);
     }
 
+    // A one-word change frames one block, whatever else changed that a reader does not
+    // see: scripts and styles that hold block tags, comments, attributes.
+    void oneChangeFramesOneBlock_data()
+    {
+        QTest::addColumn<QByteArray>("page"); // %N: noise that differs between the two pages, %W: the word
+
+        QTest::newRow("plain") << QByteArray("<p>A</p><p>The %W story</p><p>C</p>");
+        QTest::newRow("script writing block tags")
+            << QByteArray("<p>A</p><script>var t = '<div class=\"x\">' + %N + '</div><p>';</script>"
+                          "<p>The %W story</p><script>document.write('<li>%N</li>')</script><p>C</p>");
+        QTest::newRow("style with a block tag in a comment")
+            << QByteArray("<style>/* <div> %N */ p { color: red }</style><p>The %W story</p><p>C</p>");
+        QTest::newRow("comment holding block tags")
+            << QByteArray("<p>A</p><!-- <div>%N</div> --><p>The %W story</p><p>C</p>");
+        QTest::newRow("attribute holding a block tag")
+            << QByteArray("<p>A</p><div data-html=\"<p>%N</p>\">x</div><p>The %W story</p><p>C</p>");
+        QTest::newRow("script in a noscript's neighbour")
+            << QByteArray("<noscript><p>B</p></noscript><script>x = '<p>%N';</script><p>The %W story</p>");
+    }
+    void oneChangeFramesOneBlock()
+    {
+        QFETCH(QByteArray, page);
+        QByteArray oldPage = page, newPage = page;
+        oldPage.replace("%N", "1234").replace("%W", "old");
+        newPage.replace("%N", "5678").replace("%W", "new");
+        const QByteArray newText = newPage + pw::server::kEndMarker.toByteArray();
+        const pw::server::TextChanges changes = pw::server::markTextChanges(oldPage, newText, {});
+        const QByteArray marked = pw::server::wrapChanges(newText, changes.flags, "#FFFF00", nullptr, &changes.removed);
+        QVERIFY2(marked.count(pw::server::frameStart("#FFFF00")) == 1, marked.constData());
+        QVERIFY2(marked.contains("The new story"), marked.constData());
+    }
+
     // The flags and removed texts are those of the plain form, on pages where blocks repeat,
     // move, vanish and change only in what is ignored.
     void textChangesMatchThePlainForm()

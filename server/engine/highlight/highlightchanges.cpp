@@ -72,6 +72,30 @@ QByteArray removedMarkup(const QStringList &texts)
     return out;
 }
 
+// The blocks of `text` without what they hold of a tag, comment, script or style that
+// begins before them or ends after them: a block tag inside a script or an attribute
+// (where a reader sees none) cuts the script in two, and its pieces must not read as text.
+void trimHiddenEdges(QList<QByteArrayView> &blocks, QByteArrayView text, const page::ByteRanges &hidden)
+{
+    for (QByteArrayView &block : blocks) {
+        if (block.isEmpty())
+            continue;
+        auto begin = std::uint32_t(block.data() - text.data());
+        auto end = std::uint32_t(begin + block.size());
+        const auto crossing = [&](std::uint32_t at) {
+            const auto r =
+                std::upper_bound(hidden.begin(), hidden.end(), at,
+                                 [](std::uint32_t x, const page::ByteRange &range) { return x < range.end; });
+            return r != hidden.end() && r->begin < at ? r : hidden.end();
+        };
+        if (const auto r = crossing(begin); r != hidden.end())
+            begin = std::min(r->end, end);
+        if (const auto r = crossing(end); r != hidden.end())
+            end = std::max(r->begin, begin);
+        block = text.sliced(begin, end - begin);
+    }
+}
+
 // The blocks of `text` cut down to their bytes within `parts`; a cut block's bytes are
 // kept in `store`.
 void keepWithin(QList<QByteArrayView> &blocks, QByteArrayView text, const page::ByteRanges &parts,
@@ -98,6 +122,8 @@ TextChanges markTextChanges(QByteArrayView oldText, QByteArrayView newText, cons
 {
     QList<QByteArrayView> oldRaw = rawBlocks(oldText);
     QList<QByteArrayView> newRaw = rawBlocks(newText);
+    trimHiddenEdges(oldRaw, oldText, hiddenRanges(oldText));
+    trimHiddenEdges(newRaw, newText, hiddenRanges(newText));
     std::deque<QByteArray> cutBlocks;
     if (oldParts && newParts) {
         keepWithin(oldRaw, oldText, *oldParts, cutBlocks);

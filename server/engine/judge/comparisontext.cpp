@@ -638,6 +638,61 @@ QString comparisonText(QByteArrayView utf8, const IgnoreRules &rules)
     return withoutIgnored(visibleText(utf8), rules);
 }
 
+page::ByteRanges hiddenRanges(QByteArrayView utf8)
+{
+    page::ByteRanges ranges;
+    const char *data = utf8.data();
+    // Offsets are 32 bits, as the tree's are.
+    const qsizetype size = std::min<qsizetype>(utf8.size(), 0xFFFFFFF0);
+    const auto hide = [&](qsizetype from, qsizetype to) {
+        if (!ranges.empty() && ranges.back().end >= from)
+            ranges.back().end = std::uint32_t(std::max<qsizetype>(ranges.back().end, to));
+        else
+            ranges.push_back({std::uint32_t(from), std::uint32_t(to)});
+    };
+    qsizetype i = 0;
+    while (i + 1 < size) {
+        const void *found = std::memchr(data + i, '<', size_t(size - i));
+        if (!found)
+            break;
+        const qsizetype lt = static_cast<const char *>(found) - data;
+        if (lt + 1 >= size)
+            break;
+        const char32_t n = unitValue(data[lt + 1]);
+        qsizetype end = lt + 1;
+        if (n == U'!') {
+            if (findText(data, lt, std::min(size, lt + 4), "<!--") == lt) {
+                const qsizetype close = findText(data, lt + 4, size, "-->");
+                end = close < 0 ? size : close + 3;
+            } else {
+                end = tagEnd(data, lt + 2, size);
+            }
+        } else if (n == U'?') {
+            end = tagEnd(data, lt + 2, size);
+        } else {
+            const bool closing = n == U'/';
+            const qsizetype nameStart = lt + (closing ? 2 : 1);
+            if (nameStart >= size || !isLetterUnit(data[nameStart])) {
+                i = lt + 1; // a "<" of the text
+                continue;
+            }
+            qsizetype nameEnd = nameStart;
+            while (nameEnd < size && isNameUnit(data[nameEnd]))
+                ++nameEnd;
+            end = tagEnd(data, nameEnd, size);
+            if (!closing) {
+                for (const std::string_view raw : {std::string_view("script"), std::string_view("style")}) {
+                    if (nameEnd - nameStart == qsizetype(raw.size()) && startsWithWord(data, nameStart, size, raw))
+                        end = rawTextEnd(data, end, size, raw);
+                }
+            }
+        }
+        hide(lt, end);
+        i = end;
+    }
+    return ranges;
+}
+
 QString comparisonText(QByteArrayView utf8, const page::ByteRanges &parts, const IgnoreRules &rules)
 {
     QString text;
