@@ -680,11 +680,21 @@ page::ByteRanges hiddenRanges(QByteArrayView utf8)
             while (nameEnd < size && isNameUnit(data[nameEnd]))
                 ++nameEnd;
             end = tagEnd(data, nameEnd, size);
+            bool raw = false;
             if (!closing) {
-                for (const std::string_view raw : {std::string_view("script"), std::string_view("style")}) {
-                    if (nameEnd - nameStart == qsizetype(raw.size()) && startsWithWord(data, nameStart, size, raw))
-                        end = rawTextEnd(data, end, size, raw);
+                for (const std::string_view name : {std::string_view("script"), std::string_view("style")}) {
+                    if (nameEnd - nameStart == qsizetype(name.size()) && startsWithWord(data, nameStart, size, name)) {
+                        end = rawTextEnd(data, end, size, name);
+                        raw = true;
+                    }
                 }
+            }
+            // A plain tag holds no other tag unless a "<" stands in it (in an attribute
+            // value): only then can a block be cut inside it. The rest are left out, as
+            // there are many.
+            if (!raw && !std::memchr(data + lt + 1, '<', size_t(end - lt - 1))) {
+                i = end;
+                continue;
             }
         }
         hide(lt, end);

@@ -35,9 +35,9 @@ QString visibleText(QByteArrayView utf8);
 // white space collapsed again where a match was taken out. Never longer than `page`.
 QString comparisonText(QStringView page, const IgnoreRules &rules);
 QString comparisonText(QByteArrayView utf8, const IgnoreRules &rules);
-// The stretches of a page that a reader never sees, as visibleText reads the page: its
-// tags with their attributes, comments, declarations, and the contents of scripts and
-// styles. Sorted and apart.
+// The stretches of a page that a reader never sees and that may hold a tag, as
+// visibleText reads the page: comments, declarations, scripts and styles with their
+// contents, and tags with a "<" in them. Sorted and apart.
 page::ByteRanges hiddenRanges(QByteArrayView utf8);
 
 // The text of the watched parts of a page, each part's visible text in the order of the
