@@ -76,6 +76,9 @@ private:
     void paintSamples();
     void setFetching(bool fetching);
     bool fetchPage(QString &url, QString &error, QStringList &lines);
+    // Fetches the URL as typed (with a scheme put in front when it has none), the dialog's
+    // controls held while it runs.
+    bool fetchTypedUrl(QString &error, QStringList &lines);
     // "http://" in front when the URL names no scheme at all.
     QString withScheme(const QString &url) const;
 

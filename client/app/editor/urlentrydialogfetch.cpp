@@ -33,6 +33,17 @@ bool UrlEntryDialog::fetchPage(QString &url, QString &error, QStringList &lines)
     return ok;
 }
 
+bool UrlEntryDialog::fetchTypedUrl(QString &error, QStringList &lines)
+{
+    gui::WaitCursor wait;
+    setFetching(true);
+    m_url->setText(withScheme(m_url->text()));
+    QString url = m_url->text();
+    const bool ok = fetchPage(url, error, lines);
+    setFetching(false);
+    return ok;
+}
+
 void UrlEntryDialog::validateUrl()
 {
     if (m_url->text().isEmpty() || m_url->text() == u"http://"_s) {
@@ -41,15 +52,7 @@ void UrlEntryDialog::validateUrl()
     }
     QString error;
     QStringList lines;
-    bool ok = false;
-    {
-        gui::WaitCursor wait;
-        setFetching(true);
-        m_url->setText(withScheme(m_url->text()));
-        QString url = m_url->text();
-        ok = fetchPage(url, error, lines);
-        setFetching(false);
-    }
+    const bool ok = fetchTypedUrl(error, lines);
     if (ok)
         gui::Prompt::information(this, u"URL has been validated. You may now save."_s);
     else
@@ -128,15 +131,7 @@ void UrlEntryDialog::previewWatchedText()
     }
     QString error;
     QStringList lines;
-    bool ok = false;
-    {
-        gui::WaitCursor wait;
-        setFetching(true);
-        m_url->setText(withScheme(m_url->text()));
-        QString url = m_url->text();
-        ok = fetchPage(url, error, lines);
-        setFetching(false);
-    }
+    const bool ok = fetchTypedUrl(error, lines);
     m_status->clearMessage();
     if (!ok) {
         gui::Prompt::error(this, u"The page could not be fetched: "_s + error);
