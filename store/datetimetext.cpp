@@ -1,6 +1,7 @@
 #include "datetimetext.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <cstdio>
 
@@ -128,14 +129,20 @@ QDateTime parseByLocale(QStringView text)
         if (parsed.isValid())
             return parsed;
     }
-    // Older files and hand-written examples use a two-digit year.
-    for (const QString &format : {u"M/d/yy h:mm:ss AP"_s, u"M/d/yy h:mm AP"_s}) {
-        QDateTime parsed = c.toDateTime(trimmed, format);
-        if (parsed.isValid()) {
-            if (parsed.date().year() < 1950)
-                parsed = parsed.addYears(100);
+    // Older files and hand-written examples use a two-digit year: 00 to 49 are this
+    // century, 50 to 99 the last. The year is written out first, as QLocale would read
+    // "2/29/00" as 1900, which has no 29 February.
+    static const QRegularExpression twoDigitYear(u"^(\\d{1,2}/\\d{1,2}/)(\\d\\d)( .*)$"_s);
+    const QRegularExpressionMatch match = twoDigitYear.match(trimmed);
+    if (!match.hasMatch())
+        return {};
+    const int year = match.captured(2).toInt();
+    const QString written =
+        match.captured(1) + QString::number(year < 50 ? 2000 + year : 1900 + year) + match.captured(3);
+    for (const QString &format : {kFullForm, kMinuteForm}) {
+        const QDateTime parsed = c.toDateTime(written, format);
+        if (parsed.isValid())
             return parsed;
-        }
     }
     return {};
 }

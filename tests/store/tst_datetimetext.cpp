@@ -47,6 +47,9 @@ private Q_SLOTS:
             << u"3/7/99 9:05:12 PM"_s << QDateTime(QDate(1999, 3, 7), QTime(21, 5, 12));
         QTest::newRow("two-digit year, this century")
             << u"3/7/26 9:05 AM"_s << QDateTime(QDate(2026, 3, 7), QTime(9, 5));
+        // 1900 had no 29 February, 2000 had.
+        QTest::newRow("two-digit year, leap day")
+            << u"2/29/00 12:00:00 AM"_s << QDateTime(QDate(2000, 2, 29), QTime(0, 0));
         QTest::newRow("surrounding blanks")
             << u" 3/7/1999 9:05:12 PM "_s << QDateTime(QDate(1999, 3, 7), QTime(21, 5, 12));
         QTest::newRow("garbage") << u"yesterday"_s << QDateTime();
@@ -65,11 +68,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         for (const char *text :
-             {"3/7/1999 9:05:12 PM", "03/07/1999 09:05:12 PM", "12/31/2026 12:00:00 AM", "1/1/2026 12:30:05 PM",
-              "3/7/99 9:05 PM", "3/7/49 9:05:00 AM", "3/7/50 9:05:00 AM", "2/29/2024 1:00:00 AM",
-              "2/29/2023 1:00:00 AM", "3/7/1999 9:5:12 PM", "3/7/1999 9:05:12 pm", "3/7/1999  9:05:12 PM",
-              "3/7/1999 0:05:12 AM", "3/7/1999 13:05:12 PM", "3/7/199 9:05 PM", "3/7/1999 9:05:60 PM",
-              "3/7/0999 9:05:12 PM", "3/7/1999 9:05:12", "3/7/1999 9:05:12 PMX"})
+             {"3/7/1999 9:05:12 PM",  "03/07/1999 09:05:12 PM", "12/31/2026 12:00:00 AM", "1/1/2026 12:30:05 PM",
+              "3/7/99 9:05 PM",       "3/7/49 9:05:00 AM",      "3/7/50 9:05:00 AM",      "2/29/2024 1:00:00 AM",
+              "2/29/2023 1:00:00 AM", "2/29/00 12:00:00 AM",    "3/7/1999 9:5:12 PM",     "3/7/1999 9:05:12 pm",
+              "3/7/1999  9:05:12 PM", "3/7/1999 0:05:12 AM",    "3/7/1999 13:05:12 PM",   "3/7/199 9:05 PM",
+              "3/7/1999 9:05:60 PM",  "3/7/0999 9:05:12 PM",    "3/7/1999 9:05:12",       "3/7/1999 9:05:12 PMX"})
             QTest::newRow(text) << QString::fromLatin1(text);
     }
     void byHandAsByLocale()
