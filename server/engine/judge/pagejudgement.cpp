@@ -51,47 +51,51 @@ Verdict judgeByDateAndSize(const JudgementBasis &basis, qint64 newSize)
     return verdict(Verdict::Kind::Unchanged, Verdict::Basis::Size);
 }
 
+// The text an entry compares of a page: its comparison text, or with watched parts that
+// of the parts. `found` receives the parts found, with their counts and any failure;
+// nothing is compared when a part is missing or a selector is not valid.
+std::optional<QString> watchedText(QByteArrayView page, const IgnoreRules &ignore, const page::PartRules *parts,
+                                   page::WatchedParts *found = nullptr)
+{
+    if (!parts || parts->isEmpty())
+        return comparisonText(page, ignore);
+    page::WatchedParts f = page::findWatchedParts(page, *parts);
+    std::optional<QString> text;
+    if (f.failure.isEmpty())
+        text = comparisonText(page, f.ranges, ignore);
+    if (found)
+        *found = std::move(f);
+    return text;
+}
+
 Verdict judgeByText(const JudgementBasis &basis, const QList<QByteArray> &pageLines,
                     const QList<QByteArray> &storedText)
 {
-    Verdict v;
     QByteArray joined = joinPageLines(pageLines);
+    const page::PartRules *parts = basis.parts.get();
+    std::optional<QString> now;
+    if (parts && !parts->isEmpty()) {
+        // A watched part that is not found fails the page and leaves the stored copy as it
+        // is, so a part that comes back unchanged is no change.
+        page::WatchedParts found;
+        now = watchedText(joined, basis.ignore, parts, &found);
+        if (!now) {
+            Verdict v = failure(Verdict::Failure::Selector);
+            v.failureText = found.failure;
+            return v;
+        }
+    }
+    Verdict v;
     if (storedText.isEmpty()) {
         // Nothing to compare with: the first retrieval, or the first since a reset.
         v = verdict(Verdict::Kind::New, Verdict::Basis::None);
     } else {
         // Straight from the bytes: both sides are read alike, and no page is decoded whole.
-        const QString before = comparisonText(QByteArrayView(joinLines(storedText)), basis.ignore);
-        const bool same = before == comparisonText(QByteArrayView(joined), basis.ignore);
-        v = verdict(same ? Verdict::Kind::Unchanged : Verdict::Kind::Changed, Verdict::Basis::Text);
-    }
-    if (v.accepted())
-        v.storedText = std::move(joined);
-    return v;
-}
-
-// Judged by the watched parts alone. A part that is not found fails the page and leaves
-// the stored copy as it is, so a part that comes back unchanged is no change.
-Verdict judgeParts(const JudgementBasis &basis, const QList<QByteArray> &pageLines, const QList<QByteArray> &storedText)
-{
-    QByteArray joined = joinPageLines(pageLines);
-    const page::WatchedParts now = page::findWatchedParts(joined, *basis.parts);
-    if (!now.failure.isEmpty()) {
-        Verdict v = failure(Verdict::Failure::Selector);
-        v.failureText = now.failure;
-        return v;
-    }
-    Verdict v;
-    if (storedText.isEmpty()) {
-        v = verdict(Verdict::Kind::New, Verdict::Basis::None);
-    } else {
-        const QByteArray stored = joinLines(storedText);
         // A stored page without the parts (kept before they were chosen) has nothing of them.
-        const page::WatchedParts before = page::findWatchedParts(stored, *basis.parts);
-        const QString oldText =
-            before.failure.isEmpty() ? comparisonText(stored, before.ranges, basis.ignore) : QString();
-        const bool same = oldText == comparisonText(joined, now.ranges, basis.ignore);
-        v = verdict(same ? Verdict::Kind::Unchanged : Verdict::Kind::Changed, Verdict::Basis::Text);
+        const QString before = watchedText(joinLines(storedText), basis.ignore, parts).value_or(QString());
+        if (!now)
+            now = watchedText(joined, basis.ignore, parts);
+        v = verdict(before == *now ? Verdict::Kind::Unchanged : Verdict::Kind::Changed, Verdict::Basis::Text);
     }
     if (v.accepted())
         v.storedText = std::move(joined);
@@ -146,27 +150,21 @@ Verdict judgePage(const JudgementBasis &basis, const FetchResult &response, cons
 
     if (!basis.byText)
         return judgeByDateAndSize(basis, newSize);
-    if (basis.parts && !basis.parts->isEmpty())
-        return judgeParts(basis, pageLines, storedText);
     return judgeByText(basis, pageLines, storedText);
 }
 
 JudgedText judgedText(const QList<QByteArray> &pageLines, const PageRules &rules)
 {
+    const page::PartRules parts = rules.watchesParts()
+                                      ? page::PartRules::from(rules.includeSelectors, rules.excludeSelectors)
+                                      : page::PartRules();
+    page::WatchedParts found;
     JudgedText judged;
-    const QByteArray joined = joinPageLines(pageLines);
-    const IgnoreRules ignore = IgnoreRules::from(rules.ignorePatterns);
-    if (!rules.watchesParts()) {
-        judged.text = comparisonText(QByteArrayView(joined), ignore);
-        return judged;
-    }
-    const page::WatchedParts parts =
-        page::findWatchedParts(joined, page::PartRules::from(rules.includeSelectors, rules.excludeSelectors));
-    judged.includeMatches = parts.includeMatches;
-    judged.excludeMatches = parts.excludeMatches;
-    judged.failure = parts.failure;
-    if (parts.failure.isEmpty())
-        judged.text = comparisonText(joined, parts.ranges, ignore);
+    judged.text = watchedText(joinPageLines(pageLines), IgnoreRules::from(rules.ignorePatterns), &parts, &found)
+                      .value_or(QString());
+    judged.includeMatches = found.includeMatches;
+    judged.excludeMatches = found.excludeMatches;
+    judged.failure = found.failure;
     return judged;
 }
 
