@@ -34,6 +34,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -276,6 +277,19 @@ QString keywordText(const PageMaker &maker)
     return keywords.join(u' ');
 }
 
+// Writes the job's two files anew, before each pass: the stored copy as a previous change
+// pass left it (the old page joined on one line) and the new page.
+std::function<void()> fileResetter(const HighlightJob &job, const PagePair &pair)
+{
+    return [&job, storedCopy = pw::joinCrLf({joinPageLines(pair.oldLines)}), page = pw::joinCrLf(pair.newLines)] {
+        QFile::remove(job.storedCopy);
+        QFile::remove(job.pageFile);
+        expect(pw::writeFileAtomic(job.storedCopy, storedCopy, nullptr, pw::Durability::Unsynced)
+                   && pw::writeFileAtomic(job.pageFile, page, nullptr, pw::Durability::Unsynced),
+               "resetting the files");
+    };
+}
+
 Figures measure(const char *label, const PagePair &pair, const QString &keywords, const QString &diffProgram)
 {
     Figures f;
@@ -293,16 +307,7 @@ Figures measure(const char *label, const PagePair &pair, const QString &keywords
     job.keywords = keywords;
     job.wordChecked = true;
     job.caseSensitive = false;
-    // The stored copy as a previous change pass left it: the old page joined on one line.
-    const QByteArray storedCopy = pw::joinCrLf({joinPageLines(pair.oldLines)});
-    const QByteArray page = pw::joinCrLf(pair.newLines);
-    const auto resetFiles = [&] {
-        QFile::remove(job.storedCopy);
-        QFile::remove(job.pageFile);
-        expect(pw::writeFileAtomic(job.storedCopy, storedCopy, nullptr, pw::Durability::Unsynced)
-                   && pw::writeFileAtomic(job.pageFile, page, nullptr, pw::Durability::Unsynced),
-               "resetting the files");
-    };
+    const std::function<void()> resetFiles = fileResetter(job, pair);
 
     // Change pass alone, from files to files.
     job.highlighting = true;
@@ -375,8 +380,8 @@ Figures measure(const char *label, const PagePair &pair, const QString &keywords
     const auto ms = [](qint64 ns) { return double(ns) / 1e6; };
     const auto mb = [](qint64 kb) { return kb < 0 ? -1.0 : double(kb) / 1024.0; };
     std::printf("%-6s %9.2f MB %6d blocks %4d changed %5lld frames %7lld keywords marked\n", label,
-                double(page.size()) / 1e6, pair.blocks, pair.changedBlocks, static_cast<long long>(frames),
-                static_cast<long long>(marks));
+                double(QFileInfo(newPath).size()) / 1e6, pair.blocks, pair.changedBlocks,
+                static_cast<long long>(frames), static_cast<long long>(marks));
     std::printf("         diff          %9.2f ms\n", ms(f.diffNs));
     std::printf("         change pass   %9.2f ms  peak +%6.1f MB   (in memory %8.2f ms)\n", ms(f.changeNs),
                 mb(f.changeKb), ms(f.changeMemNs));
@@ -458,15 +463,7 @@ void measureGoal(const QString &diffProgram)
     for (int i = 0; i < kPairs; ++i) {
         const PagePair pair = maker.pair(1'000'000);
         expect(pw::writeLines(oldPath, pair.oldLines) && pw::writeLines(newPath, pair.newLines), "writing the pages");
-        const QByteArray storedCopy = pw::joinCrLf({joinPageLines(pair.oldLines)});
-        const QByteArray page = pw::joinCrLf(pair.newLines);
-        const auto resetFiles = [&] {
-            QFile::remove(job.storedCopy);
-            QFile::remove(job.pageFile);
-            expect(pw::writeFileAtomic(job.storedCopy, storedCopy, nullptr, pw::Durability::Unsynced)
-                       && pw::writeFileAtomic(job.pageFile, page, nullptr, pw::Durability::Unsynced),
-                   "resetting the files");
-        };
+        const std::function<void()> resetFiles = fileResetter(job, pair);
 
         if (!diffProgram.isEmpty()) {
             const QByteArray program = QFile::encodeName(diffProgram);
