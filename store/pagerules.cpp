@@ -17,6 +17,12 @@ PageRules PageRules::of(const UrlEntry &entry)
     const auto blank = [](const QString &s) { return s.trimmed().isEmpty(); };
     rules.includeSelectors.removeIf(blank);
     rules.excludeSelectors.removeIf(blank);
+    rules.alertWhenAdded = entry.extensionValues(kAlertWhenAddedKey);
+    rules.alertWhenRemoved = entry.extensionValues(kAlertWhenRemovedKey);
+    rules.alertWhenAdded.removeAll(QString());
+    rules.alertWhenRemoved.removeAll(QString());
+    rules.alertOn = entry.extension(kAlertOnKey).trimmed();
+    rules.alertWhenNumber = entry.extension(kAlertWhenNumberKey).trimmed();
     return rules;
 }
 
@@ -26,6 +32,21 @@ void PageRules::writeTo(UrlEntry &entry) const
     entry.setExtensionValues(kIgnoreTextKey, ignorePatterns);
     entry.setExtensionValues(kIncludeSelectorKey, includeSelectors);
     entry.setExtensionValues(kExcludeSelectorKey, excludeSelectors);
+    entry.setExtensionValues(kAlertWhenAddedKey, alertWhenAdded);
+    entry.setExtensionValues(kAlertWhenRemovedKey, alertWhenRemoved);
+    const auto single = [&entry](const QString &key, const QString &value) {
+        if (value.isEmpty())
+            entry.removeExtension(key);
+        else
+            entry.setExtension(key, value);
+    };
+    single(kAlertOnKey, alertOn);
+    single(kAlertWhenNumberKey, alertWhenNumber);
+}
+
+page::AlertRules PageRules::alertRules() const
+{
+    return page::AlertRules::compile(alertWhenAdded, alertWhenRemoved, alertOn, alertWhenNumber);
 }
 
 QList<PageRules::Problem> PageRules::validate() const
@@ -49,6 +70,9 @@ QList<PageRules::Problem> PageRules::validate() const
     };
     check(includeSelectors, Problem::Kind::IncludeSelector);
     check(excludeSelectors, Problem::Kind::ExcludeSelector);
+    const page::AlertRules alerts = alertRules();
+    for (const page::AlertRules::Problem &p : alerts.problems())
+        problems.append({p.pattern ? Problem::Kind::AlertPattern : Problem::Kind::AlertRule, p.text, p.reason});
     return problems;
 }
 

@@ -2,6 +2,8 @@
 
 #include "urllist.h"
 
+#include "page/alertrules.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -25,6 +27,13 @@ struct PageRules
     // exclude selectors match.
     QStringList includeSelectors;
     QStringList excludeSelectors;
+    // When a change of the watched text is told (judged by text only): texts whose
+    // matches appear or disappear, "Additions" or "Removals", a condition on the first
+    // number. None: every change is told.
+    QStringList alertWhenAdded;
+    QStringList alertWhenRemoved;
+    QString alertOn;
+    QString alertWhenNumber;
 
     static PageRules of(const UrlEntry &entry);
     // Writes the rules into the entry's extension lines; lines of other keys stay.
@@ -32,11 +41,24 @@ struct PageRules
 
     bool byText() const { return detection == Detection::Text; }
     bool watchesParts() const { return byText() && !(includeSelectors.isEmpty() && excludeSelectors.isEmpty()); }
+    bool hasAlertRules() const
+    {
+        return byText()
+               && !(alertWhenAdded.isEmpty() && alertWhenRemoved.isEmpty() && alertOn.isEmpty()
+                    && alertWhenNumber.isEmpty());
+    }
+    page::AlertRules alertRules() const;
 
     // A rule that cannot be used, with the reason.
     struct Problem
     {
-        enum class Kind { IgnorePattern, IncludeSelector, ExcludeSelector };
+        enum class Kind {
+            IgnorePattern,
+            IncludeSelector,
+            ExcludeSelector,
+            AlertPattern, // of AlertWhenAdded or AlertWhenRemoved
+            AlertRule,    // AlertOn or AlertWhenNumber, as "Key=Value"
+        };
         Kind kind = Kind::IgnorePattern;
         QString text;   // the rule as written
         QString reason; // as the regular expression or selector parser gives it
@@ -46,7 +68,7 @@ struct PageRules
     // The rules that cannot be used, in the order written. An ignore pattern that cannot
     // be used takes no part in the judgement, so it never hides a change; a selector that
     // cannot be used makes every judgement by text of the page fail, as the user asked to
-    // watch a part that cannot be found.
+    // watch a part that cannot be found. An alert rule that cannot be used is left out.
     QList<Problem> validate() const;
 
     friend bool operator==(const PageRules &, const PageRules &) = default;

@@ -15,7 +15,8 @@ struct PageStatus
 {
     QString url;
     QDateTime lastChecked; // invalid: never checked
-    // "New", "Changed", "Unchanged", or the error text as the error log has it.
+    // "New", "Changed", "Unchanged", "Changed, no alert", or the error text as the error
+    // log has it.
     QString result;
     int failuresInRow = 0; // the last check failed when above 0
     QDateTime lastChanged; // invalid: never seen new or changed
@@ -30,6 +31,7 @@ struct PageStatus
 inline constexpr char kResultNew[] = "New";
 inline constexpr char kResultChanged[] = "Changed";
 inline constexpr char kResultUnchanged[] = "Unchanged";
+inline constexpr char kResultNoAlert[] = "Changed, no alert";
 
 // "<folder>/<name>.status".
 QString pageStatusFile(const QString &dataDirectory, const QString &listName);

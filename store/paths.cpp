@@ -1,6 +1,7 @@
 #include "paths.h"
 
 #include "fileio.h"
+#include "urllist.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -123,6 +124,11 @@ QString windowListFile()
 QString urlListFolder(const QString &dataDirectory, const QString &name)
 {
     return withSlash(dataDirectory) + name + u'/';
+}
+
+QString storedCopyFile(const QString &dataDirectory, const QString &listName, const QString &url)
+{
+    return urlListFolder(dataDirectory, listName) + urlKey(url) + u".tmp"_s;
 }
 
 QString urlListFile(const QString &dataDirectory, const QString &name)

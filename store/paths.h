@@ -47,6 +47,8 @@ QString windowListFile();   // "window.lst" in the data directory
 QString urlListFolder(const QString &dataDirectory, const QString &name);
 QString urlListFile(const QString &dataDirectory, const QString &name);
 QString webBoxFile(const QString &dataDirectory, const QString &name);
+// The stored copy of a page of a list: the text its next retrieval is compared with.
+QString storedCopyFile(const QString &dataDirectory, const QString &listName, const QString &url);
 
 // Creates the data home and then the data, log and reports directories, each one level
 // deep. Failures are silent: later file operations report them.

@@ -49,6 +49,7 @@ inline constexpr char kReportUnchangedSize[] = " (No Change - Size)";
 inline constexpr char kReportUnchangedDate[] = " (No Change - Last Modified)";
 inline constexpr char kReportChangedText[] = " (Changed - Text)";
 inline constexpr char kReportUnchangedText[] = " (No Change - Text)";
+inline constexpr char kReportNoAlertText[] = " (No Alert - Text)"; // changed, but no alert rule holds
 
 // The two closing lines of a report file and of a report mail.
 inline constexpr char kReportClosingLine1[] = "Report written by Pagewarden, the web page change monitor.";

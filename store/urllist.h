@@ -74,6 +74,11 @@ inline const QString kChangeDetectionKey = QStringLiteral("ChangeDetection");
 inline const QString kIgnoreTextKey = QStringLiteral("IgnoreText");
 inline const QString kIncludeSelectorKey = QStringLiteral("IncludeSelector");
 inline const QString kExcludeSelectorKey = QStringLiteral("ExcludeSelector");
+// Alert rules: when a change of the watched text is worth telling.
+inline const QString kAlertWhenAddedKey = QStringLiteral("AlertWhenAdded");
+inline const QString kAlertWhenRemovedKey = QStringLiteral("AlertWhenRemoved");
+inline const QString kAlertOnKey = QStringLiteral("AlertOn");
+inline const QString kAlertWhenNumberKey = QStringLiteral("AlertWhenNumber");
 inline const QString kEtagKey = QStringLiteral("ETag");
 inline const QString kDetectByText = QStringLiteral("Text");
 inline const QString kDetectClassic = QStringLiteral("Classic");

@@ -332,14 +332,31 @@ void RunEngine::logInvalidRules(const QString &listName, const QList<UrlEntry> &
     // A rule that is not valid takes no part in the judgement; the user hears of it once
     // per run, not once per page.
     for (const UrlEntry &e : entries) {
-        for (const PageRules::Problem &problem : PageRules::of(e).validate()) {
-            // A selector that is not valid fails its page, which logs it.
-            if (problem.kind != PageRules::Problem::Kind::IgnorePattern)
+        const PageRules rules = PageRules::of(e);
+        for (const PageRules::Problem &problem : rules.validate()) {
+            QString what;
+            switch (problem.kind) {
+            case PageRules::Problem::Kind::IgnorePattern:
+                what = u" Ignore pattern is not valid: "_s;
+                break;
+            case PageRules::Problem::Kind::AlertPattern:
+                what = u" Alert pattern is not valid: "_s;
+                break;
+            case PageRules::Problem::Kind::AlertRule:
+                what = u" Alert rule is not valid: "_s;
+                break;
+            case PageRules::Problem::Kind::IncludeSelector:
+            case PageRules::Problem::Kind::ExcludeSelector:
+                break; // a selector that is not valid fails its page, which logs it
+            }
+            const bool alertRule = problem.kind == PageRules::Problem::Kind::AlertPattern
+                                   || problem.kind == PageRules::Problem::Kind::AlertRule;
+            if (what.isEmpty() || (alertRule && !rules.byText()))
                 continue;
-            const QString key = listName + u'\n' + problem.text;
+            const QString key = listName + u'\n' + what + problem.text;
             if (!m_invalidRulesLogged.contains(key)) {
                 m_invalidRulesLogged.insert(key);
-                logLine(listName + u" Ignore pattern is not valid: "_s + problem.text);
+                logLine(listName + what + problem.text);
             }
         }
     }

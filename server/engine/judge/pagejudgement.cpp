@@ -96,8 +96,14 @@ Verdict judgeByText(const JudgementBasis &basis, const QList<QByteArray> &pageLi
         if (!now)
             now = watchedText(joined, basis.ignore, parts);
         v = verdict(before == *now ? Verdict::Kind::Unchanged : Verdict::Kind::Changed, Verdict::Basis::Text);
+        if (v.kind == Verdict::Kind::Changed && basis.alerts) {
+            const page::AlertDecision decision = basis.alerts->decide(before, *now);
+            if (!decision.alert)
+                v.kind = Verdict::Kind::Quiet;
+            v.unreadNumber = decision.unreadNumber;
+        }
     }
-    if (v.accepted())
+    if (v.accepted() || v.kind == Verdict::Kind::Quiet)
         v.storedText = std::move(joined);
     return v;
 }
@@ -113,6 +119,8 @@ const char *Verdict::reportSuffix() const
         return basis == Basis::Text   ? kReportChangedText
                : basis == Basis::Size ? kReportChangedSize
                                       : kReportChangedDate;
+    case Kind::Quiet:
+        return kReportNoAlertText;
     case Kind::Unchanged:
         return basis == Basis::Text   ? kReportUnchangedText
                : basis == Basis::Size ? kReportUnchangedSize

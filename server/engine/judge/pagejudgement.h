@@ -22,6 +22,8 @@ struct JudgementBasis
     IgnoreRules ignore; // compiled once per entry, not per page
     // The parts of the page that are watched; none: the whole page.
     std::shared_ptr<const page::PartRules> parts;
+    // When a change is told; none: always.
+    std::shared_ptr<const page::AlertRules> alerts;
     QString storedLastModified; // trimmed; "*" while unknown
     QString storedSize;         // trimmed; "*" while unknown
     bool sizePriority = false;
@@ -32,7 +34,13 @@ struct JudgementBasis
 // What the judgement found.
 struct Verdict
 {
-    enum class Kind { New, Changed, Unchanged, Failed };
+    enum class Kind {
+        New,
+        Changed,
+        Unchanged,
+        Quiet, // changed, but no alert rule holds: taken in without being told
+        Failed,
+    };
     // What the finding rests on, for the report line.
     enum class Basis { None, Date, Size, Text };
     enum class Failure {
@@ -45,13 +53,18 @@ struct Verdict
     Kind kind = Kind::Failed;
     Basis basis = Basis::None;
     Failure failure = Failure::None;
-    // Judged by text, a new or changed page: its joined text, as the stored copy keeps it.
+    // Judged by text, a new, changed or quiet page: its joined text, as the stored copy
+    // keeps it.
     QByteArray storedText;
     // What went wrong, for the log, where the failure has its own text.
     QString failureText;
+    // Which text a number rule could not read a number from ("previous" or "current");
+    // empty when it could or there is no such rule.
+    QString unreadNumber;
 
     bool accepted() const { return kind == Kind::New || kind == Kind::Changed; }
-    // " (New)", " (Changed - Text)", " (No Change - Size)" and the like; nullptr for a failure.
+    // " (New)", " (Changed - Text)", " (No Change - Size)", " (No Alert - Text)" and the
+    // like; nullptr for a failure.
     const char *reportSuffix() const;
 
     friend bool operator==(const Verdict &, const Verdict &) = default;

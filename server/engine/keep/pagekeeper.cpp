@@ -17,7 +17,7 @@ PageKeeper::PageKeeper(const QString &dataDirectory, const QString &listName, co
     : m_dataDirectory(dataDirectory)
     , m_listName(listName)
     , m_folder(paths::urlListFolder(dataDirectory, listName))
-    , m_storedCopy(m_folder + urlKey(url) + u".tmp"_s)
+    , m_storedCopy(paths::storedCopyFile(dataDirectory, listName, url))
     , m_url(url)
 {
 }

@@ -68,6 +68,7 @@ enum class PageOutcome {
     New,
     Changed,
     Unchanged,
+    Quiet, // changed, but no alert rule holds
     Failed,
 };
 

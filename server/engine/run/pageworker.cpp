@@ -73,6 +73,8 @@ PageResult PageSteps::run()
     JudgementBasis basis;
     basis.byText = m_page.rules.byText();
     basis.ignore = IgnoreRules::from(m_page.rules.ignorePatterns);
+    if (m_page.rules.hasAlertRules())
+        basis.alerts = std::make_shared<const page::AlertRules>(m_page.rules.alertRules());
     if (m_page.rules.watchesParts())
         m_parts = basis.parts = std::make_shared<const page::PartRules>(
             page::PartRules::from(m_page.rules.includeSelectors, m_page.rules.excludeSelectors));
@@ -83,6 +85,9 @@ PageResult PageSteps::run()
     basis.sizeProtection = m_task.settings.sizeProtection;
     const QList<QByteArray> storedText = basis.byText ? m_keeper.readStoredCopy() : QList<QByteArray>();
     const Verdict verdict = judgePage(basis, m_task.response, lines, storedText);
+    if (!verdict.unreadNumber.isEmpty())
+        m_result.log.append(u"No number could be read from the %1 text for the alert rule: %2"_s.arg(
+            verdict.unreadNumber, m_page.url));
 
     const SlotSettings &settings = m_task.settings;
     switch (verdict.kind) {
@@ -99,6 +104,15 @@ PageResult PageSteps::run()
         return failed();
     case Verdict::Kind::Unchanged:
         return unchangedResult(m_page, verdict, m_task.response, settings);
+    case Verdict::Kind::Quiet: {
+        // No alert rule holds: the change is taken in without a word, and the next
+        // retrieval compares with it.
+        m_keeper.replaceStoredCopy({verdict.storedText});
+        PageResult quiet = unchangedResult(m_page, verdict, m_task.response, settings);
+        quiet.log = m_result.log;
+        quiet.outcome = PageOutcome::Quiet;
+        return quiet;
+    }
     case Verdict::Kind::New:
     case Verdict::Kind::Changed:
         break;

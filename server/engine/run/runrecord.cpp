@@ -163,7 +163,8 @@ void RunRecord::recordPage(int listIndex, const QString &url, PageOutcome outcom
         status.failuresInRow = 0;
         break;
     case PageOutcome::Unchanged:
-        status.result = QString::fromLatin1(kResultUnchanged);
+    case PageOutcome::Quiet:
+        status.result = QString::fromLatin1(outcome == PageOutcome::Quiet ? kResultNoAlert : kResultUnchanged);
         status.failuresInRow = 0;
         break;
     case PageOutcome::Failed: {
