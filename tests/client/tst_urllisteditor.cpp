@@ -14,12 +14,14 @@
 #include "client/core/newentry.h"
 #include "gui/colourpicker.h"
 #include "gui/prompt.h"
+#include "store/fileio.h"
 #include "store/passwordcipher.h"
 #include "store/paths.h"
 #include "store/urllist.h"
 #include "store/webboxeslist.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +29,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -393,6 +396,79 @@ private Q_SLOTS:
         QCOMPARE(e.extensionValues(pw::kIncludeSelectorKey), QStringList{u"article"_s});
         QCOMPARE(e.extensionValues(pw::kExcludeSelectorKey), QStringList{u"//h2"_s});
         QCOMPARE(column(editor, 7), QStringList{u"article (leaving out //h2)"_s});
+    }
+
+    // The Alert Me page: filled from the record, checked at once, tried against the stored
+    // copy and the page as it is now, and written back as extension lines.
+    void alertRules()
+    {
+        Fixture f;
+        pwtest::ScriptedHttpServer web;
+        web.setResponse("/kettle", {200, "OK", {}, "<h1>Kettle</h1><p>In stock, 28,50 &euro;</p>"});
+        const QString url = web.url(u"/kettle"_s);
+        UrlEntry e = pwtest::urlEntry(url, u"Kettle"_s);
+        e.extensionLines = {u"ChangeDetection=Text"_s, u"AlertWhenRemoved=sold out"_s, u"AlertWhenNumber=<= 30"_s};
+        QVERIFY(pw::writeUrlList(pw::paths::dataDir(), u"Prices"_s, {e}));
+        QVERIFY(pw::writeFileAtomic(pw::paths::storedCopyFile(pw::paths::dataDir(), u"Prices"_s, url),
+                                    "<h1>Kettle</h1><p>Sold out, 35,00 &euro;</p>"));
+        UrlListEditor *editor = f.window->openListEditor(u"Prices"_s);
+        QCOMPARE(column(editor, 8), QStringList{u"disappears: sold out or <= 30"_s});
+
+        selectRows(editor, {0});
+        editor->editUrl();
+        UrlEntryDialog *dialog = entryDialog(editor);
+        QVERIFY(control<QRadioButton>(dialog, u"alertonly"_s)->isChecked());
+        QVERIFY(control<QCheckBox>(dialog, u"alertremovedon"_s)->isChecked());
+        QCOMPARE(control<QPlainTextEdit>(dialog, u"alertremoved"_s)->toPlainText(), u"sold out"_s);
+        QVERIFY(!control<QCheckBox>(dialog, u"alertaddedon"_s)->isChecked());
+        QVERIFY(!control<QPlainTextEdit>(dialog, u"alertadded"_s)->isEnabled());
+        QCOMPARE(control<QComboBox>(dialog, u"alertnumberop"_s)->currentText(), u"at most"_s);
+        QCOMPARE(control<QLineEdit>(dialog, u"alertnumbervalue"_s)->text(), u"30"_s);
+
+        // A pattern that is not valid is named at once and keeps the dialog open.
+        auto *status = control<QLabel>(dialog, u"alertstatus"_s);
+        control<QCheckBox>(dialog, u"alertaddedon"_s)->setChecked(true);
+        control<QPlainTextEdit>(dialog, u"alertadded"_s)->setPlainText(u"back soon\nin (stock"_s);
+        QCOMPARE(status->text(),
+                 u"Line 2 of \"appears\" is not a valid regular expression: missing closing parenthesis"_s);
+        dialog->saveEntry();
+        QCOMPARE(Prompt::shown().value(0), status->text() + u"."_s);
+        QVERIFY(dialog->isVisible());
+        QCOMPARE(control<QTabWidget>(dialog, u"pages"_s)->currentIndex(), 2);
+        control<QCheckBox>(dialog, u"alertaddedon"_s)->setChecked(false);
+        QCOMPARE(status->text(), QString());
+
+        auto *result = control<QLabel>(dialog, u"tryresult"_s);
+        dialog->tryAlertRules();
+        QCOMPARE(result->text(), u"This change would alert: text matching \"sold out\" disappears (\"Sold out\"); "
+                                 "the number 28.5 is at most 30."_s);
+
+        control<QCheckBox>(dialog, u"alertremovedon"_s)->setChecked(false);
+        control<QComboBox>(dialog, u"alertnumberop"_s)->setCurrentText(u"above"_s);
+        control<QLineEdit>(dialog, u"alertnumbervalue"_s)->setText(u"1.000"_s);
+        dialog->tryAlertRules();
+        QCOMPARE(result->text(), u"This change would not alert: the number 28.5 is not above 1000. "
+                                 "It would be taken in quietly."_s);
+        // A value that is not a number is named at once.
+        control<QLineEdit>(dialog, u"alertnumbervalue"_s)->setText(u"cheap"_s);
+        QCOMPARE(status->text(), u"The number rule is not valid: \"cheap\" is not a number"_s);
+        control<QLineEdit>(dialog, u"alertnumbervalue"_s)->setText(u"1.000"_s);
+
+        dialog->saveEntry();
+        QTRY_VERIFY(!entryDialog(editor));
+        const UrlEntry saved = editor->entries().first();
+        QCOMPARE(saved.extensionValues(pw::kAlertWhenNumberKey), QStringList{u"> 1.000"_s});
+        QVERIFY(saved.extensionValues(pw::kAlertWhenRemovedKey).isEmpty());
+        QCOMPARE(column(editor, 8), QStringList{u"> 1.000"_s});
+
+        // "On any change" takes every rule out.
+        editor->editUrl();
+        dialog = entryDialog(editor);
+        control<QRadioButton>(dialog, u"alertany"_s)->setChecked(true);
+        dialog->saveEntry();
+        QTRY_VERIFY(!entryDialog(editor));
+        QCOMPARE(editor->entries().first().extensionLines, QStringList{u"ChangeDetection=Text"_s});
+        QCOMPARE(column(editor, 8), QStringList{u"Any change"_s});
     }
 
     // Lines the editor does not know go back into the file in order through every change

@@ -7,6 +7,7 @@
 #include "store/passwordcipher.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -70,6 +71,49 @@ QCheckBox *checkBox(const QString &caption, const QString &name, QWidget *parent
     return box;
 }
 
+QPlainTextEdit *patternField(const QString &name, int lines, QWidget *parent)
+{
+    auto *field = new QPlainTextEdit(parent);
+    field->setObjectName(name);
+    field->setTabChangesFocus(true);
+    field->setLineWrapMode(QPlainTextEdit::NoWrap);
+    field->setFixedHeight(field->fontMetrics().lineSpacing() * lines + 12);
+    return field;
+}
+
+QLabel *problemLabel(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setStyleSheet(u"QLabel { color: #B00000; }"_s);
+    label->setWordWrap(true);
+    label->hide();
+    return label;
+}
+
+// The number rule's choices as the dialog shows them, with what the record keeps.
+struct NumberChoice
+{
+    QString caption;
+    QString rule; // followed by the value for the comparisons
+    bool withValue;
+};
+const QList<NumberChoice> &numberChoices()
+{
+    static const QList<NumberChoice> choices = {
+        {u"below"_s, u"<"_s, true},   {u"at most"_s, u"<="_s, true},  {u"above"_s, u">"_s, true},
+        {u"at least"_s, u">="_s, true}, {u"falls"_s, u"falls"_s, false}, {u"rises"_s, u"rises"_s, false},
+    };
+    return choices;
+}
+
+QStringList patternLines(const QPlainTextEdit *field)
+{
+    QStringList lines = field->toPlainText().split(u'\n');
+    lines.removeAll(QString());
+    return lines;
+}
+
 } // namespace
 
 UrlEntryDialog::UrlEntryDialog(const Settings &settings, PageFetch *fetch, QWidget *parent)
@@ -86,6 +130,7 @@ UrlEntryDialog::UrlEntryDialog(const Settings &settings, PageFetch *fetch, QWidg
     m_pages->setObjectName(u"pages"_s);
     m_pages->addTab(createEnterPage(), u"Enter URL"_s);
     m_pages->addTab(createCustomizePage(), u"Customize Retrieval"_s);
+    m_pages->addTab(createAlertPage(), u"Alert Me"_s);
 
     auto *buttons = new QDialogButtonBox(this);
     m_ok = buttons->addButton(u"OK"_s, QDialogButtonBox::AcceptRole);
@@ -119,6 +164,20 @@ UrlEntryDialog::UrlEntryDialog(const Settings &settings, PageFetch *fetch, QWidg
     connect(m_includeText, &QPlainTextEdit::textChanged, this, &UrlEntryDialog::checkSelectors);
     connect(m_excludeText, &QPlainTextEdit::textChanged, this, &UrlEntryDialog::checkSelectors);
     connect(m_preview, &QPushButton::clicked, this, &UrlEntryDialog::previewWatchedText);
+    connect(m_try, &QPushButton::clicked, this, &UrlEntryDialog::tryAlertRules);
+    for (QRadioButton *choice : {m_alertAny, m_alertOnly})
+        connect(choice, &QRadioButton::toggled, this, &UrlEntryDialog::updateCouplings);
+    for (QCheckBox *box : {m_alertAddedOn, m_alertRemovedOn, m_alertDirectionOn, m_alertNumberOn}) {
+        connect(box, &QCheckBox::toggled, this, &UrlEntryDialog::updateCouplings);
+        connect(box, &QCheckBox::toggled, this, &UrlEntryDialog::checkAlertRules);
+    }
+    for (QPlainTextEdit *field : {m_alertAdded, m_alertRemoved})
+        connect(field, &QPlainTextEdit::textChanged, this, &UrlEntryDialog::checkAlertRules);
+    connect(m_alertNumberValue, &QLineEdit::textChanged, this, &UrlEntryDialog::checkAlertRules);
+    connect(m_alertNumberOp, &QComboBox::currentIndexChanged, this, [this] {
+        updateCouplings();
+        checkAlertRules();
+    });
     const auto pickInto = [this](Rgb &colour) {
         if (const auto chosen = gui::ColourPicker::pick(this, QColor(colour.red, colour.green, colour.blue))) {
             colour = {quint8(chosen->red()), quint8(chosen->green()), quint8(chosen->blue())};
@@ -286,6 +345,117 @@ QWidget *UrlEntryDialog::createCustomizePage()
     return page;
 }
 
+QWidget *UrlEntryDialog::createAlertPage()
+{
+    auto *page = new QWidget;
+    auto *layout = new QVBoxLayout(page);
+    auto *group = new QGroupBox(u"Alert me"_s, page);
+    group->setObjectName(u"alertgroup"_s);
+    auto *rules = new QVBoxLayout(group);
+    m_alertAny = new QRadioButton(u"On any change"_s, group);
+    m_alertAny->setObjectName(u"alertany"_s);
+    m_alertOnly = new QRadioButton(u"Only when one of these holds:"_s, group);
+    m_alertOnly->setObjectName(u"alertonly"_s);
+    rules->addWidget(m_alertAny);
+    rules->addWidget(m_alertOnly);
+
+    auto *conditions = new QGridLayout;
+    conditions->setContentsMargins(24, 0, 0, 0);
+    m_alertAddedOn = checkBox(u"Text matching this appears:"_s, u"alertaddedon"_s, group);
+    m_alertAdded = patternField(u"alertadded"_s, 2, group);
+    m_alertAdded->setAccessibleName(u"Text that appears"_s);
+    m_alertAdded->setToolTip(u"One regular expression per line; letters match in either case. "
+                             "A second occurrence of a text counts as appearing."_s);
+    m_alertRemovedOn = checkBox(u"Text matching this disappears:"_s, u"alertremovedon"_s, group);
+    m_alertRemoved = patternField(u"alertremoved"_s, 2, group);
+    m_alertRemoved->setAccessibleName(u"Text that disappears"_s);
+    m_alertRemoved->setToolTip(u"One regular expression per line; letters match in either case."_s);
+    m_alertDirectionOn = checkBox(u"Text is"_s, u"alertdirectionon"_s, group);
+    m_alertDirection = new QComboBox(group);
+    m_alertDirection->setObjectName(u"alertdirection"_s);
+    m_alertDirection->setAccessibleName(u"Text is added or removed"_s);
+    m_alertDirection->addItems({u"added"_s, u"removed"_s});
+    m_alertNumberOn = checkBox(u"The number is"_s, u"alertnumberon"_s, group);
+    m_alertNumberOp = new QComboBox(group);
+    m_alertNumberOp->setObjectName(u"alertnumberop"_s);
+    m_alertNumberOp->setAccessibleName(u"How the number compares"_s);
+    for (const NumberChoice &choice : numberChoices())
+        m_alertNumberOp->addItem(choice.caption);
+    m_alertNumberValue = lineEdit(u"alertnumbervalue"_s, group);
+    m_alertNumberValue->setAccessibleName(u"Number to compare with"_s);
+    m_alertNumberValue->setPlaceholderText(u"for example 29,99"_s);
+    conditions->addWidget(m_alertAddedOn, 0, 0, Qt::AlignTop);
+    conditions->addWidget(m_alertAdded, 0, 1, 1, 2);
+    conditions->addWidget(m_alertRemovedOn, 1, 0, Qt::AlignTop);
+    conditions->addWidget(m_alertRemoved, 1, 1, 1, 2);
+    conditions->addWidget(m_alertDirectionOn, 2, 0);
+    conditions->addWidget(m_alertDirection, 2, 1);
+    conditions->addWidget(m_alertNumberOn, 3, 0);
+    conditions->addWidget(m_alertNumberOp, 3, 1);
+    conditions->addWidget(m_alertNumberValue, 3, 2);
+    conditions->setColumnStretch(2, 1);
+    rules->addLayout(conditions);
+    auto *hint = new QLabel(u"The rules look at the watched text (\"Page text\" on Customize Retrieval). The number "
+                            "is the first number of that text: use \"Watch only these parts\" to point at the price. "
+                            "A change that meets no rule is taken in quietly: it is not added to the WebBox, and the "
+                            "next retrieval compares with it."_s,
+                            group);
+    hint->setWordWrap(true);
+    rules->addWidget(hint);
+    m_alertStatus = problemLabel(u"alertstatus"_s, group);
+    rules->addWidget(m_alertStatus);
+    auto *tryRow = new QHBoxLayout;
+    m_tryResult = new QLabel(group);
+    m_tryResult->setObjectName(u"tryresult"_s);
+    m_tryResult->setWordWrap(true);
+    m_tryResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_try = new QPushButton(u"Try"_s, group);
+    m_try->setObjectName(u"trybtn"_s);
+    m_try->setToolTip(u"Fetch the page and tell whether its change since the last retrieval would alert"_s);
+    tryRow->addWidget(m_tryResult, 1);
+    tryRow->addWidget(m_try, 0, Qt::AlignTop);
+    rules->addLayout(tryRow);
+    layout->addWidget(group);
+    layout->addStretch();
+    return page;
+}
+
+void UrlEntryDialog::fillAlertRules(const PageRules &rules)
+{
+    m_alertAdded->setPlainText(rules.alertWhenAdded.join(u'\n'));
+    m_alertRemoved->setPlainText(rules.alertWhenRemoved.join(u'\n'));
+    m_alertAddedOn->setChecked(!rules.alertWhenAdded.isEmpty());
+    m_alertRemovedOn->setChecked(!rules.alertWhenRemoved.isEmpty());
+    const bool removals = rules.alertOn.compare(page::kAlertOnRemovals, Qt::CaseInsensitive) == 0;
+    m_alertDirectionOn->setChecked(removals
+                                   || rules.alertOn.compare(page::kAlertOnAdditions, Qt::CaseInsensitive) == 0);
+    m_alertDirection->setCurrentIndex(removals ? 1 : 0);
+    // The number rule as written: its comparison chosen, the rest in the value field.
+    const QString number = rules.alertWhenNumber.trimmed();
+    int choice = 0;
+    QString value = number;
+    const QList<NumberChoice> &choices = numberChoices();
+    for (int i = 0; i < choices.size(); ++i) {
+        const NumberChoice &c = choices[i];
+        if (c.withValue ? number.startsWith(c.rule) : number.compare(c.rule, Qt::CaseInsensitive) == 0) {
+            // "<=" before "<": the longer sign is listed first among those that share a start.
+            if (c.withValue && c.rule.size() == 1 && number.startsWith(c.rule + u'='))
+                continue;
+            choice = i;
+            value = c.withValue ? number.mid(c.rule.size()).trimmed() : QString();
+            break;
+        }
+    }
+    m_alertNumberOn->setChecked(!number.isEmpty());
+    m_alertNumberOp->setCurrentIndex(choice);
+    m_alertNumberValue->setText(value);
+    const bool any = !m_alertAddedOn->isChecked() && !m_alertRemovedOn->isChecked()
+                     && !m_alertDirectionOn->isChecked() && !m_alertNumberOn->isChecked();
+    m_alertAny->setChecked(any);
+    m_alertOnly->setChecked(!any);
+    m_tryResult->clear();
+}
+
 void UrlEntryDialog::fill(const UrlEntry *entry)
 {
     m_abort->setEnabled(false);
@@ -301,6 +471,7 @@ void UrlEntryDialog::fill(const UrlEntry *entry)
         m_ignoreText->clear();
         m_includeText->clear();
         m_excludeText->clear();
+        fillAlertRules(PageRules());
         m_description->clear();
         m_url->setText(u"http://"_s);
         m_username->clear();
@@ -328,6 +499,7 @@ void UrlEntryDialog::fill(const UrlEntry *entry)
         m_ignoreText->setPlainText(rules.ignorePatterns.join(u'\n'));
         m_includeText->setPlainText(rules.includeSelectors.join(u'\n'));
         m_excludeText->setPlainText(rules.excludeSelectors.join(u'\n'));
+        fillAlertRules(rules);
         m_description->setText(e[UrlEntry::Description]);
         m_url->setText(e[UrlEntry::Url]);
         m_username->setText(e[UrlEntry::Username]);
@@ -349,6 +521,7 @@ void UrlEntryDialog::fill(const UrlEntry *entry)
     updateCouplings();
     checkIgnorePatterns();
     checkSelectors();
+    checkAlertRules();
 }
 
 QStringList UrlEntryDialog::ignorePatterns() const
@@ -396,7 +569,46 @@ PageRules UrlEntryDialog::rulesOfFields() const
     rules.ignorePatterns = ignorePatterns();
     rules.includeSelectors = selectorLines(m_includeText);
     rules.excludeSelectors = selectorLines(m_excludeText);
+    if (m_alertOnly->isChecked()) {
+        if (m_alertAddedOn->isChecked())
+            rules.alertWhenAdded = patternLines(m_alertAdded);
+        if (m_alertRemovedOn->isChecked())
+            rules.alertWhenRemoved = patternLines(m_alertRemoved);
+        if (m_alertDirectionOn->isChecked())
+            rules.alertOn = (m_alertDirection->currentIndex() == 1 ? page::kAlertOnRemovals : page::kAlertOnAdditions)
+                                .toString();
+        if (m_alertNumberOn->isChecked()) {
+            const NumberChoice &choice = numberChoices().value(m_alertNumberOp->currentIndex());
+            rules.alertWhenNumber =
+                choice.withValue ? choice.rule + u' ' + m_alertNumberValue->text().trimmed() : choice.rule;
+        }
+    }
     return rules;
+}
+
+QString UrlEntryDialog::checkAlertRules()
+{
+    const PageRules rules = rulesOfFields();
+    QString message;
+    if (m_alertOnly->isChecked() && rules.alertWhenAdded.isEmpty() && rules.alertWhenRemoved.isEmpty()
+        && rules.alertOn.isEmpty() && rules.alertWhenNumber.isEmpty()) {
+        message = u"Choose at least one rule to be alerted by, or \"On any change\""_s;
+    }
+    for (const PageRules::Problem &problem : rules.validate()) {
+        if (!message.isEmpty())
+            break;
+        if (problem.kind == PageRules::Problem::Kind::AlertPattern) {
+            const bool appears = rules.alertWhenAdded.contains(problem.text);
+            const QStringList lines = (appears ? m_alertAdded : m_alertRemoved)->toPlainText().split(u'\n');
+            message = u"Line %1 of \"%2\" is not a valid regular expression: %3"_s.arg(lines.indexOf(problem.text) + 1)
+                          .arg(appears ? u"appears"_s : u"disappears"_s, problem.reason);
+        } else if (problem.kind == PageRules::Problem::Kind::AlertRule) {
+            message = u"The number rule is not valid: "_s + problem.reason;
+        }
+    }
+    m_alertStatus->setText(message);
+    m_alertStatus->setVisible(!message.isEmpty());
+    return message;
 }
 
 QString UrlEntryDialog::checkSelectors()
@@ -432,6 +644,19 @@ void UrlEntryDialog::updateCouplings()
     m_includeText->setEnabled(byText);
     m_excludeText->setEnabled(byText);
     m_preview->setEnabled(byText && !m_fetching);
+    // Alert rules judge the watched text: with the server's date and size every change alerts.
+    m_alertAny->setEnabled(byText);
+    m_alertOnly->setEnabled(byText);
+    const bool only = byText && m_alertOnly->isChecked();
+    for (QCheckBox *box : {m_alertAddedOn, m_alertRemovedOn, m_alertDirectionOn, m_alertNumberOn})
+        box->setEnabled(only);
+    m_alertAdded->setEnabled(only && m_alertAddedOn->isChecked());
+    m_alertRemoved->setEnabled(only && m_alertRemovedOn->isChecked());
+    m_alertDirection->setEnabled(only && m_alertDirectionOn->isChecked());
+    m_alertNumberOp->setEnabled(only && m_alertNumberOn->isChecked());
+    m_alertNumberValue->setEnabled(only && m_alertNumberOn->isChecked()
+                                   && numberChoices().value(m_alertNumberOp->currentIndex()).withValue);
+    m_try->setEnabled(byText && !m_fetching);
     m_password->setEchoMode(m_maskPassword->isChecked() ? QLineEdit::Password : QLineEdit::Normal);
     m_changeColourButton->setEnabled(m_highlighter->isChecked() && !m_fetching);
     const bool keywords = m_enableKey->isChecked();
@@ -466,6 +691,11 @@ void UrlEntryDialog::saveEntry()
         }
         if (const QString problem = checkSelectors(); !problem.isEmpty()) {
             m_pages->setCurrentIndex(1);
+            gui::Prompt::error(this, problem + u"."_s);
+            return;
+        }
+        if (const QString problem = checkAlertRules(); !problem.isEmpty()) {
+            m_pages->setCurrentIndex(2);
             gui::Prompt::error(this, problem + u"."_s);
             return;
         }

@@ -10,6 +10,7 @@
 #include <functional>
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -49,6 +50,10 @@ public:
     void abortFetch();
     // Fetches the page and shows the text a judgement by text would compare.
     void previewWatchedText();
+    // Fetches the page and tells whether its change since the last retrieval would alert.
+    void tryAlertRules();
+    // The list the entry belongs to, for its last retrieved text; empty for a new list.
+    void setListName(const QString &name) { m_listName = name; }
 
     // The colours as the samples show them.
     Rgb changeColour() const { return m_changeColour; }
@@ -64,6 +69,7 @@ protected:
 private:
     QWidget *createEnterPage();
     QWidget *createCustomizePage();
+    QWidget *createAlertPage();
     void updateCouplings();
     // Tells at once which ignore pattern is not a valid regular expression; the first
     // such line's message, or nothing when all are valid.
@@ -71,8 +77,11 @@ private:
     QStringList ignorePatterns() const;
     // Tells at once which selector is not valid, as checkIgnorePatterns does.
     QString checkSelectors();
-    // The rules of the Customize Retrieval page as the fields hold them.
+    // Tells at once which alert rule is not valid, as checkIgnorePatterns does.
+    QString checkAlertRules();
+    // The rules of the Customize Retrieval and Alert Me pages as the fields hold them.
     PageRules rulesOfFields() const;
+    void fillAlertRules(const PageRules &rules);
     void paintSamples();
     void setFetching(bool fetching);
     bool fetchPage(QString &url, QString &error, QStringList &lines);
@@ -87,6 +96,7 @@ private:
     std::function<bool(const QString &)> m_urlExists;
     UrlEntry m_result;
     QString m_filledUrl; // of the entry being edited
+    QString m_listName;
     Rgb m_changeColour;
     Rgb m_keywordColour;
     bool m_fetching = false;
@@ -108,6 +118,20 @@ private:
     QPlainTextEdit *m_excludeText = nullptr;
     QLabel *m_selectorStatus = nullptr;
     QPushButton *m_preview = nullptr;
+    QRadioButton *m_alertAny = nullptr;
+    QRadioButton *m_alertOnly = nullptr;
+    QCheckBox *m_alertAddedOn = nullptr;
+    QPlainTextEdit *m_alertAdded = nullptr;
+    QCheckBox *m_alertRemovedOn = nullptr;
+    QPlainTextEdit *m_alertRemoved = nullptr;
+    QCheckBox *m_alertDirectionOn = nullptr;
+    QComboBox *m_alertDirection = nullptr;
+    QCheckBox *m_alertNumberOn = nullptr;
+    QComboBox *m_alertNumberOp = nullptr;
+    QLineEdit *m_alertNumberValue = nullptr;
+    QLabel *m_alertStatus = nullptr;
+    QPushButton *m_try = nullptr;
+    QLabel *m_tryResult = nullptr;
     QCheckBox *m_keepLatest = nullptr;
     QCheckBox *m_sizePriority = nullptr;
     QCheckBox *m_highlighter = nullptr;

@@ -7,6 +7,8 @@
 #include "gui/prompt.h"
 #include "gui/waitcursor.h"
 #include "server/engine/judge/pagejudgement.h"
+#include "store/fileio.h"
+#include "store/paths.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -171,6 +173,58 @@ void UrlEntryDialog::previewWatchedText()
     connect(buttons, &QDialogButtonBox::rejected, preview, &QDialog::close);
     layout->addWidget(buttons);
     preview->show();
+}
+
+void UrlEntryDialog::tryAlertRules()
+{
+    if (m_url->text().isEmpty() || m_url->text() == u"http://"_s) {
+        gui::Prompt::error(this, u"You must first enter a URL to try the rules on."_s);
+        return;
+    }
+    for (const QString &problem : {checkSelectors(), checkAlertRules()}) {
+        if (!problem.isEmpty()) {
+            gui::Prompt::error(this, problem + u"."_s);
+            return;
+        }
+    }
+    // The previous version is the text the server compares with: the stored copy of the
+    // entry as it is saved, so an entry with a new address has none yet.
+    const QString storedCopy = m_listName.isEmpty() || withScheme(m_url->text().trimmed()) != m_filledUrl
+                                   ? QString()
+                                   : paths::storedCopyFile(m_settings.dataDir, m_listName, m_filledUrl);
+    const QList<QByteArray> stored = storedCopy.isEmpty() ? QList<QByteArray>() : readLines(storedCopy);
+    if (stored.isEmpty()) {
+        m_tryResult->setText(u"There is no earlier version of this page to compare with: its next retrieval is "
+                             "new and goes to the WebBox."_s);
+        return;
+    }
+    QString error;
+    QStringList lines;
+    const bool ok = fetchTypedUrl(error, lines);
+    m_status->clearMessage();
+    if (!ok) {
+        m_tryResult->setText(u"The page could not be fetched: "_s + error);
+        return;
+    }
+    QList<QByteArray> pageLines;
+    pageLines.reserve(lines.size());
+    for (const QString &line : std::as_const(lines))
+        pageLines.append(line.toUtf8());
+    const PageRules rules = rulesOfFields();
+    const server::JudgedText now = server::judgedText(pageLines, rules);
+    const server::JudgedText before = server::judgedText(stored, rules);
+    if (!now.failure.isEmpty()) {
+        m_tryResult->setText(u"The page would fail: "_s + now.failure);
+        return;
+    }
+    if (before.text == now.text) {
+        m_tryResult->setText(u"The watched text has not changed since the last retrieval: nothing would be told."_s);
+        return;
+    }
+    const page::AlertDecision decision = rules.alertRules().decide(before.text, now.text);
+    m_tryResult->setText(decision.alert ? u"This change would alert: %1."_s.arg(decision.held.join(u"; "_s))
+                                        : u"This change would not alert: %1. It would be taken in quietly."_s.arg(
+                                              decision.notHeld.join(u"; "_s)));
 }
 
 void UrlEntryDialog::abortFetch()

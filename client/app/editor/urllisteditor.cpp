@@ -48,6 +48,7 @@ enum Column {
     ResultColumn,
     ChangesByColumn,
     WatchesColumn,
+    AlertsColumn,
 };
 const QString kGeometryKey = QStringLiteral("Editor");
 
@@ -72,6 +73,25 @@ QString watchedPartsText(const PageRules &rules)
     return text;
 }
 
+// When an entry's changes are told, in a few words: "appears: in stock or < 30".
+QString alertRulesText(const PageRules &rules)
+{
+    if (!rules.hasAlertRules())
+        return u"Any change"_s;
+    QStringList parts;
+    for (const QString &pattern : rules.alertWhenAdded)
+        parts.append(u"appears: "_s + pattern);
+    for (const QString &pattern : rules.alertWhenRemoved)
+        parts.append(u"disappears: "_s + pattern);
+    if (rules.alertOn.compare(page::kAlertOnAdditions, Qt::CaseInsensitive) == 0)
+        parts.append(u"additions"_s);
+    else if (rules.alertOn.compare(page::kAlertOnRemovals, Qt::CaseInsensitive) == 0)
+        parts.append(u"removals"_s);
+    if (!rules.alertWhenNumber.isEmpty())
+        parts.append(rules.alertWhenNumber);
+    return parts.join(u" or "_s);
+}
+
 void setRow(QTreeWidgetItem *row, const UrlEntry &e)
 {
     row->setText(0, e[UrlEntry::Description]);
@@ -79,7 +99,9 @@ void setRow(QTreeWidgetItem *row, const UrlEntry &e)
     row->setText(2, e[UrlEntry::LastModified]);
     row->setText(3, e[UrlEntry::Size]);
     row->setText(ChangesByColumn, e.textMode() ? u"Page text"_s : u"Date and size"_s);
-    row->setText(WatchesColumn, watchedPartsText(PageRules::of(e)));
+    const PageRules rules = PageRules::of(e);
+    row->setText(WatchesColumn, watchedPartsText(rules));
+    row->setText(AlertsColumn, alertRulesText(rules));
     row->setData(0, kEntryRole, QStringList(e.values.begin(), e.values.end()));
     row->setData(0, kExtensionRole, e.extensionLines);
 }
@@ -107,11 +129,11 @@ UrlListEditor::UrlListEditor(const ListContext &context)
 
     m_table = new QTreeWidget(this);
     m_table->setObjectName(u"urlviewer"_s);
-    m_table->setColumnCount(8);
+    m_table->setColumnCount(9);
     m_table->setHeaderLabels({u"Description"_s, u"URL"_s, u"Last Modified"_s, u"Size"_s, u"Last Checked"_s, u"Result"_s,
-                              u"Changes By"_s, u"Watches"_s});
-    const int widths[] = {150, 175, 100, 55, 140, 220, 90, 120};
-    for (int i = 0; i < 8; ++i)
+                              u"Changes By"_s, u"Watches"_s, u"Alerts"_s});
+    const int widths[] = {150, 175, 100, 55, 140, 220, 90, 120, 120};
+    for (int i = 0; i < 9; ++i)
         m_table->setColumnWidth(i, widths[i]);
     // The URL takes the room the window has; the dates are never cut off.
     fitColumns(m_table->header(), 1, {LastModifiedColumn, LastCheckedColumn});
@@ -358,6 +380,7 @@ void UrlListEditor::openEntryDialog(int row)
         dialog->fill(nullptr);
     }
     dialog->setUrlExists([this](const QString &url) { return urlExists(url); });
+    dialog->setListName(m_listName);
     connect(dialog, &QDialog::accepted, this, [this, dialog, row] {
         UrlEntry e = dialog->result();
         QTreeWidgetItem *target = row >= 0 ? m_table->topLevelItem(row) : nullptr;
@@ -530,7 +553,7 @@ void UrlListEditor::showStatus(QTreeWidgetItem *row) const
     const QString why =
         failing ? u"This page has failed %1 runs in a row: "_s.arg(status.failuresInRow) + status.result : QString();
     for (int column : {DescriptionColumn, UrlColumn, LastModifiedColumn, SizeColumn, LastCheckedColumn, ChangesByColumn,
-                       WatchesColumn})
+                       WatchesColumn, AlertsColumn})
         row->setToolTip(column, why);
     if (failing)
         row->setToolTip(ResultColumn, why);
