@@ -144,8 +144,8 @@ std::optional<NumberCondition> NumberCondition::parse(QStringView text, QString 
         return condition;
     }
     static constexpr std::pair<QStringView, Kind> kOperators[] = {
-        {u"<=", Kind::AtMost}, {u">=", Kind::AtLeast}, {u"<", Kind::Below}, {u">", Kind::Above},
-        {u"≤", Kind::AtMost},  {u"≥", Kind::AtLeast},
+        {u"<=", Kind::AtMost}, {u">=", Kind::AtLeast}, {u"<", Kind::Below},
+        {u">", Kind::Above},   {u"≤", Kind::AtMost},   {u"≥", Kind::AtLeast},
     };
     for (const auto &[op, kind] : kOperators) {
         if (!t.startsWith(op))
@@ -236,8 +236,10 @@ void numberRule(const NumberCondition &rule, double old, double now, AlertDecisi
     case NumberCondition::Kind::Rises: {
         const bool falls = rule.kind == NumberCondition::Kind::Falls;
         holds = falls ? now < old : now > old;
-        const QString verb = falls ? (holds ? u"falls"_s : u"does not fall"_s) : (holds ? u"rises"_s : u"does not rise"_s);
-        (holds ? d.held : d.notHeld).append(u"the number %1 from %2 to %3"_s.arg(verb, numberText(old), numberText(now)));
+        const QString verb =
+            falls ? (holds ? u"falls"_s : u"does not fall"_s) : (holds ? u"rises"_s : u"does not rise"_s);
+        (holds ? d.held : d.notHeld)
+            .append(u"the number %1 from %2 to %3"_s.arg(verb, numberText(old), numberText(now)));
         return;
     }
     }

@@ -110,9 +110,8 @@ private Q_SLOTS:
 
         QTest::newRow("several rules: one holds")
             << QStringList{u"in stock"_s, {}, {}, u"< 30"_s} << u"In stock 35"_s << u"In stock 29"_s << true;
-        QTest::newRow("several rules: none holds")
-            << QStringList{u"in stock"_s, u"sold out"_s, {}, u"< 30"_s} << u"In stock 35"_s << u"In stock 36"_s
-            << false;
+        QTest::newRow("several rules: none holds") << QStringList{u"in stock"_s, u"sold out"_s, {}, u"< 30"_s}
+                                                   << u"In stock 35"_s << u"In stock 36"_s << false;
         QTest::newRow("an invalid pattern is left out")
             << QStringList{u"in (stock"_s, {}, {}, {}} << u"a"_s << u"b"_s << true;
         QTest::newRow("an invalid pattern beside a valid rule")
@@ -144,8 +143,7 @@ private Q_SLOTS:
         QCOMPARE(d.held, (QStringList{u"text matching \"in stock\" appears (\"In stock\")"_s,
                                       u"text matching \"sold out\" disappears (\"Sold out\")"_s,
                                       u"the number 28.5 is below 30"_s}));
-        const pw::page::AlertDecision quiet =
-            AlertRules::compile({}, {}, {}, u"falls"_s).decide(u"35"_s, u"36"_s);
+        const pw::page::AlertDecision quiet = AlertRules::compile({}, {}, {}, u"falls"_s).decide(u"35"_s, u"36"_s);
         QCOMPARE(quiet.notHeld, QStringList{u"the number does not fall from 35 to 36"_s});
         const pw::page::AlertDecision unread = AlertRules::compile({}, {}, {}, u"< 3"_s).decide(u"1"_s, u"none"_s);
         QCOMPARE(unread.unreadNumber, u"current"_s);
@@ -165,7 +163,8 @@ private Q_SLOTS:
         QTest::newRow("direction") << pw::kAlertOnKey << u"Changes"_s << int(Kind::AlertRule) << u"AlertOn=Changes"_s
                                    << u"use Additions or Removals"_s;
         QTest::newRow("operator") << pw::kAlertWhenNumberKey << u"= 30"_s << int(Kind::AlertRule)
-                                  << u"AlertWhenNumber== 30"_s << u"write <, <=, > or >= and a number, or falls or rises"_s;
+                                  << u"AlertWhenNumber== 30"_s
+                                  << u"write <, <=, > or >= and a number, or falls or rises"_s;
         QTest::newRow("value") << pw::kAlertWhenNumberKey << u"< cheap"_s << int(Kind::AlertRule)
                                << u"AlertWhenNumber=< cheap"_s << u"\"cheap\" is not a number"_s;
         QTest::newRow("no value") << pw::kAlertWhenNumberKey << u">="_s << int(Kind::AlertRule)

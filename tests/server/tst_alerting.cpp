@@ -243,7 +243,8 @@ private Q_SLOTS:
         Fixture f;
         const QString url = f.url(u"/kettle"_s);
         const QString other = f.url(u"/other"_s);
-        f.makeList(u"Shop"_s, {entry(url, {u"AlertWhenAdded=in (stock"_s}), entry(other, {u"AlertWhenAdded=in (stock"_s})});
+        f.makeList(u"Shop"_s,
+                   {entry(url, {u"AlertWhenAdded=in (stock"_s}), entry(other, {u"AlertWhenAdded=in (stock"_s})});
         f.bodies["/kettle"] = page("Sold out");
         f.bodies["/other"] = page("Sold out");
         check(f, url, {kNew, 2, 0, 1, 1}, f.run());

@@ -101,7 +101,7 @@ struct NumberChoice
 const QList<NumberChoice> &numberChoices()
 {
     static const QList<NumberChoice> choices = {
-        {u"below"_s, u"<"_s, true},   {u"at most"_s, u"<="_s, true},  {u"above"_s, u">"_s, true},
+        {u"below"_s, u"<"_s, true},     {u"at most"_s, u"<="_s, true},   {u"above"_s, u">"_s, true},
         {u"at least"_s, u">="_s, true}, {u"falls"_s, u"falls"_s, false}, {u"rises"_s, u"rises"_s, false},
     };
     return choices;
@@ -449,8 +449,8 @@ void UrlEntryDialog::fillAlertRules(const PageRules &rules)
     m_alertNumberOn->setChecked(!number.isEmpty());
     m_alertNumberOp->setCurrentIndex(choice);
     m_alertNumberValue->setText(value);
-    const bool any = !m_alertAddedOn->isChecked() && !m_alertRemovedOn->isChecked()
-                     && !m_alertDirectionOn->isChecked() && !m_alertNumberOn->isChecked();
+    const bool any = !m_alertAddedOn->isChecked() && !m_alertRemovedOn->isChecked() && !m_alertDirectionOn->isChecked()
+                     && !m_alertNumberOn->isChecked();
     m_alertAny->setChecked(any);
     m_alertOnly->setChecked(!any);
     m_tryResult->clear();
@@ -575,8 +575,8 @@ PageRules UrlEntryDialog::rulesOfFields() const
         if (m_alertRemovedOn->isChecked())
             rules.alertWhenRemoved = patternLines(m_alertRemoved);
         if (m_alertDirectionOn->isChecked())
-            rules.alertOn = (m_alertDirection->currentIndex() == 1 ? page::kAlertOnRemovals : page::kAlertOnAdditions)
-                                .toString();
+            rules.alertOn =
+                (m_alertDirection->currentIndex() == 1 ? page::kAlertOnRemovals : page::kAlertOnAdditions).toString();
         if (m_alertNumberOn->isChecked()) {
             const NumberChoice &choice = numberChoices().value(m_alertNumberOp->currentIndex());
             rules.alertWhenNumber =

@@ -224,7 +224,7 @@ void UrlEntryDialog::tryAlertRules()
     const page::AlertDecision decision = rules.alertRules().decide(before.text, now.text);
     m_tryResult->setText(decision.alert ? u"This change would alert: %1."_s.arg(decision.held.join(u"; "_s))
                                         : u"This change would not alert: %1. It would be taken in quietly."_s.arg(
-                                              decision.notHeld.join(u"; "_s)));
+                                            decision.notHeld.join(u"; "_s)));
 }
 
 void UrlEntryDialog::abortFetch()

@@ -86,8 +86,8 @@ PageResult PageSteps::run()
     const QList<QByteArray> storedText = basis.byText ? m_keeper.readStoredCopy() : QList<QByteArray>();
     const Verdict verdict = judgePage(basis, m_task.response, lines, storedText);
     if (!verdict.unreadNumber.isEmpty())
-        m_result.log.append(u"No number could be read from the %1 text for the alert rule: %2"_s.arg(
-            verdict.unreadNumber, m_page.url));
+        m_result.log.append(
+            u"No number could be read from the %1 text for the alert rule: %2"_s.arg(verdict.unreadNumber, m_page.url));
 
     const SlotSettings &settings = m_task.settings;
     switch (verdict.kind) {
