@@ -2,7 +2,7 @@
 # install component (programs in /usr/bin; resources, desktop entry, icon, AppStream data,
 # manual pages and the user service in resources/CMakeLists.txt). A plain `cmake --install`
 # leaves that component out and keeps the one-folder layout of `make install`.
-install(TARGETS wardserv pagewarden RUNTIME DESTINATION bin COMPONENT system EXCLUDE_FROM_ALL)
+install(TARGETS wardserv pagewarden pagewarden-render-guard RUNTIME DESTINATION bin COMPONENT system EXCLUDE_FROM_ALL)
 # Symbols bound at start, so the whole relocation table is read-only (Debian's hardening).
 set_property(TARGET wardserv pagewarden APPEND PROPERTY LINK_OPTIONS LINKER:-z,relro,-z,now)
 
