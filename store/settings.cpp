@@ -203,6 +203,11 @@ Settings load(QSettings &store, const PhoneBook &phoneBook)
         s.slowTimeout = readNumberText(store, u"SlowTimeout"_s, u"120"_s);
         s.byteThreshold = readNumberText(store, u"ByteThresh"_s, u"500"_s);
         s.sizeProtection = readNumberText(store, u"SizeProt"_s, u"50"_s);
+        s.browser = readText(store, settings::kBrowser);
+        int renders = 2;
+        if (!isInteger(readText(store, settings::kBrowserRenders), &renders))
+            renders = 2;
+        s.browserRenders = std::clamp(renders, 1, 4);
 
         s.useSoundEffect = readFlag(store, u"Sound Effect"_s, FlagTest::IsOn, kOff);
         if (s.useSoundEffect) {
@@ -387,6 +392,8 @@ void save(QSettings &store, const Settings &s)
         writeText(store, u"SlowTimeout"_s, s.slowTimeout);
         writeText(store, u"ByteThresh"_s, s.byteThreshold);
         writeText(store, u"SizeProt"_s, s.sizeProtection);
+        writeText(store, settings::kBrowser, s.browser);
+        writeText(store, settings::kBrowserRenders, QString::number(s.browserRenders));
 
         writeFlag(store, u"Sound Effect"_s, s.useSoundEffect);
         if (s.useSoundEffect)

@@ -44,6 +44,10 @@ struct Settings
     QString slowTimeout = QStringLiteral("120");
     QString byteThreshold = QStringLiteral("500");
     QString sizeProtection = QStringLiteral("50");
+    // Pages written by scripts: the browser that renders them (empty: chromium or
+    // chromium-headless-shell on the PATH) and how many render at a time, 1 to 4.
+    QString browser;
+    int browserRenders = 2;
 
     // Sound after a run with news
     bool useSoundEffect = false;
@@ -154,6 +158,8 @@ void writeFlag(QSettings &store, const QString &name, bool on, FlagTest test = F
 
 // Retrieval transfers at a time to one host ("Defaults").
 inline const QString kHostLimit = QStringLiteral("Transfers Per Host");
+inline const QString kBrowser = QStringLiteral("Browser");               // under "Defaults"
+inline const QString kBrowserRenders = QStringLiteral("Browser Renders"); // under "Defaults"
 inline const QString kFailingAfter = QStringLiteral("Failing After Runs");
 // "Text" or "Classic", as a URL List record's own extension line says it.
 inline const QString kChangeDetection = QStringLiteral("ChangeDetection");

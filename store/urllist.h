@@ -79,6 +79,11 @@ inline const QString kAlertWhenAddedKey = QStringLiteral("AlertWhenAdded");
 inline const QString kAlertWhenRemovedKey = QStringLiteral("AlertWhenRemoved");
 inline const QString kAlertOnKey = QStringLiteral("AlertOn");
 inline const QString kAlertWhenNumberKey = QStringLiteral("AlertWhenNumber");
+// How the page is fetched: "Browser" renders it in a headless browser, which waits for the
+// "WaitFor" selector when there is one.
+inline const QString kFetchKey = QStringLiteral("Fetch");
+inline const QString kFetchByBrowser = QStringLiteral("Browser");
+inline const QString kWaitForKey = QStringLiteral("WaitFor");
 inline const QString kEtagKey = QStringLiteral("ETag");
 inline const QString kDetectByText = QStringLiteral("Text");
 inline const QString kDetectClassic = QStringLiteral("Classic");

@@ -105,6 +105,8 @@ SlotSettings RunEngine::slotSettings() const
     s.sizeProtection = whole ? percent : 0;
     s.reportsEnabled = m_settings.reportsEnabled;
     s.reportUnchanged = m_settings.reportUnchanged;
+    s.browser = m_settings.browser;
+    s.browserRenders = m_settings.browserRenders;
     return s;
 }
 
@@ -396,6 +398,13 @@ void RunEngine::pageDone(int slot, SlotWork &work, PageResult &&result)
 {
     for (const QString &message : result.log)
         logLine(work.listName + u' ' + message);
+    for (const QString &message : result.logOncePerRun) {
+        const QString line = work.listName + u' ' + message;
+        if (!m_loggedThisRun.contains(line)) {
+            m_loggedThisRun.insert(line);
+            logLine(line);
+        }
+    }
     if (result.count)
         m_record->count(*result.count);
     if (!result.reportLine.isEmpty())
@@ -563,6 +572,7 @@ void RunEngine::finishRun()
     m_lists->clear();
     m_record->endRun();
     m_invalidRulesLogged.clear();
+    m_loggedThisRun.clear();
     const Counters c = m_record->counters();
 
     if (m_link.isConnected()) {

@@ -190,6 +190,7 @@ private:
     QList<HeldRequest> m_heldRequests; // arrived while the reports were mailed
     // "<list>\n<rule>" of the rules already logged as not valid this run.
     QSet<QString> m_invalidRulesLogged;
+    QSet<QString> m_loggedThisRun; // the log lines said once per run
 
     RunQueue m_queue;
     RunRecord *m_record = nullptr;

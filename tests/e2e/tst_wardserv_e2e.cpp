@@ -13,7 +13,9 @@
 #include "store/webbox.h"
 #include "store/webboxeslist.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -76,6 +78,19 @@ QList<QByteArray> greeting(quint16 port)
         },
         10000));
     return lines;
+}
+
+// Processes whose command line holds `text`.
+QList<int> processesWith(const QByteArray &text)
+{
+    QList<int> found;
+    for (const QString &entry : QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile cmdline(u"/proc/"_s + entry + u"/cmdline"_s);
+        if (entry.toInt() != QCoreApplication::applicationPid() && cmdline.open(QIODevice::ReadOnly)
+            && cmdline.readAll().contains(text))
+            found.append(entry.toInt());
+    }
+    return found;
 }
 
 void setAge(const QString &path, int seconds)
@@ -234,6 +249,55 @@ private Q_SLOTS:
         ::kill(pid_t(second.processId()), SIGTERM);
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitCode(), 0);
+    }
+    // A server ended while it renders pages, by SIGTERM or SIGKILL, leaves no browser
+    // process and no profile folder behind.
+    void serverEndedWhileRendering_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGKILL") << int(SIGKILL);
+    }
+    void serverEndedWhileRendering()
+    {
+        QFETCH(int, signal);
+        pwtest::TestHome home;
+        pwtest::NginxServer web;
+        QVERIFY2(web.isRunning(), "nginx is installed by scripts/install-deps.sh");
+        QVERIFY(web.put(u"endless.html"_s, "<html><body><p>Start</p><script>for (;;) {}</script></body></html>\n"));
+        QList<pw::UrlEntry> entries;
+        for (int i = 0; i < 2; ++i) {
+            pw::UrlEntry e = pwtest::urlEntry(web.url(u"endless.html?%1"_s.arg(i)), u"Endless"_s);
+            e.setExtension(pw::kFetchKey, pw::kFetchByBrowser);
+            entries.append(e);
+        }
+        QDir().mkpath(pw::paths::dataDir());
+        QVERIFY(pw::writeUrlList(pw::paths::dataDir(), u"Apps"_s, entries));
+        pw::saveWebBoxesList(*pw::paths::openSettings(), {u"Apps"_s});
+
+        QTemporaryDir tmp;
+        const quint16 port = pwtest::freeLoopbackPort();
+        QProcessEnvironment env = serverEnvironment(port);
+        env.insert(u"TMPDIR"_s, tmp.path());
+        QProcess server;
+        QVERIFY(startServer(server, env));
+        QTcpSocket client;
+        QVERIFY(connectWhenListening(client, port));
+        client.write("GETALL\n");
+        QVERIFY(client.waitForBytesWritten(5000));
+        const auto browsers = [] { return processesWith("--remote-debugging-pipe"); };
+        QTRY_VERIFY_WITH_TIMEOUT(browsers().size() >= 2, 20000);
+        QTest::qWait(500);
+
+        ::kill(pid_t(server.processId()), signal);
+        QVERIFY(server.waitForFinished(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(browsers(), QList<int>(), 10000);
+        // What a render leaves when nothing cleans up: its profile, the browser's own files.
+        const auto left = [&tmp] {
+            return QDir(tmp.path()).entryList({u"pagewarden-render-*"_s, u"*chromium*"_s},
+                                              QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(left().isEmpty(), qPrintable(left().join(u' ')), 5000);
     }
 };
 

@@ -19,6 +19,9 @@ struct FetchResult
     int status = 0; // the HTTP status; 0 when no answer came
     // For a failure: a double quote, the code, ": ", the reason, "." and a double quote.
     QString errorText;
+    // A failure that is no transfer error (no browser to render the page) says so in a
+    // message of its own, which the log gives once per run and list.
+    QString failureMessage;
     std::optional<QString> lastModified; // the Last-Modified header's text, when one came
     QString etag;                        // the ETag header's text; empty when none came
     qint64 bytesReceived = 0;            // body bytes, after decoding

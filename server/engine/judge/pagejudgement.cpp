@@ -74,6 +74,12 @@ Verdict judgeByText(const JudgementBasis &basis, const QList<QByteArray> &pageLi
     QByteArray joined = joinPageLines(pageLines);
     const page::PartRules *parts = basis.parts.get();
     std::optional<QString> now;
+    if (basis.failScriptOnly && (!parts || parts->isEmpty())) {
+        // The whole page is watched: its text is known before it is compared.
+        now = watchedText(joined, basis.ignore, nullptr);
+        if (now->size() < kLeastPageText && isScriptOnly(joined))
+            return failure(Verdict::Failure::ScriptOnly);
+    }
     if (parts && !parts->isEmpty()) {
         // A watched part that is not found fails the page and leaves the stored copy as it
         // is, so a part that comes back unchanged is no change.
@@ -159,6 +165,15 @@ Verdict judgePage(const JudgementBasis &basis, const FetchResult &response, cons
     if (!basis.byText)
         return judgeByDateAndSize(basis, newSize);
     return judgeByText(basis, pageLines, storedText);
+}
+
+bool isScriptOnly(QByteArrayView page)
+{
+    constexpr QByteArrayView tag = "<script";
+    bool hasScript = false;
+    for (qsizetype at = page.indexOf('<'); at >= 0 && !hasScript; at = page.indexOf('<', at + 1))
+        hasScript = page.sliced(at).first(std::min(tag.size(), page.size() - at)).compare(tag, Qt::CaseInsensitive) == 0;
+    return hasScript && visibleText(page).size() < kLeastPageText;
 }
 
 JudgedText judgedText(const QList<QByteArray> &pageLines, const PageRules &rules)

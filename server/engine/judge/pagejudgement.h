@@ -24,6 +24,9 @@ struct JudgementBasis
     std::shared_ptr<const page::PartRules> parts;
     // When a change is told; none: always.
     std::shared_ptr<const page::AlertRules> alerts;
+    // A page fetched as sent whose text is nearly all written by its scripts fails, so
+    // it is not judged by the little it holds without them.
+    bool failScriptOnly = false;
     QString storedLastModified; // trimmed; "*" while unknown
     QString storedSize;         // trimmed; "*" while unknown
     bool sizePriority = false;
@@ -48,6 +51,7 @@ struct Verdict
         EmptyPage,      // a body without a line
         SizeProtection, // much smaller than the page stored: more likely broken than changed
         Selector,       // a watched part that is not valid or not on the page: see failureText
+        ScriptOnly,     // scripts and almost no text: its text is written by JavaScript
     };
 
     Kind kind = Kind::Failed;
@@ -90,5 +94,10 @@ struct JudgedText
     QString failure;
 };
 JudgedText judgedText(const QList<QByteArray> &pageLines, const PageRules &rules);
+
+// Less text than this, whole page, beside a script: the page is written by JavaScript.
+inline constexpr int kLeastPageText = 20;
+// A page that has scripts and almost no text a reader sees without them.
+bool isScriptOnly(QByteArrayView page);
 
 } // namespace pw::server

@@ -16,6 +16,8 @@ QueuedPage QueuedPage::from(const UrlEntry &e)
     p.storedSize = e[UrlEntry::Size].trimmed();
     p.storedEtag = e.extension(kEtagKey);
     p.rules = PageRules::of(e);
+    p.byBrowser = e.extension(kFetchKey).trimmed().compare(kFetchByBrowser, Qt::CaseInsensitive) == 0;
+    p.waitFor = e.extension(kWaitForKey).trimmed();
     p.keepOne = e.flag(UrlEntry::KeepOne);
     p.sizePriority = e.flag(UrlEntry::SizePriority);
     p.highlighting = e.flag(UrlEntry::Highlighting);

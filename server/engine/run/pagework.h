@@ -31,6 +31,8 @@ struct QueuedPage
     QString storedSize;         // trimmed
     QString storedEtag;
     PageRules rules;
+    bool byBrowser = false; // rendered in a headless browser, not fetched as it is sent
+    QString waitFor;        // with byBrowser: the page is taken once this selector matches
     bool keepOne = false;
     bool sizePriority = false;
     bool highlighting = false;
@@ -55,6 +57,8 @@ struct SlotSettings
     QString proxyUser;
     QString proxyPassword;
     int sizeProtection = 0; // a whole percentage; 0 is off
+    QString browser;        // the "Browser" setting
+    int browserRenders = 2; // browsers at a time
     bool reportsEnabled = false;
     bool reportUnchanged = false;
 };
@@ -111,6 +115,8 @@ struct PageResult
 {
     // Messages for the action log, in order, each to follow the list's name.
     QStringList log;
+    // Messages that go to the log once per run and list, however many pages give them.
+    QStringList logOncePerRun;
     // The first message that says why the page failed, for its status.
     QString failure;
     std::optional<RunCount> count; // Modified, Unchanged or Error

@@ -83,6 +83,7 @@ PageResult PageSteps::run()
     basis.sizePriority = m_page.sizePriority;
     basis.sizeThreshold = m_page.sizeThreshold;
     basis.sizeProtection = m_task.settings.sizeProtection;
+    basis.failScriptOnly = !m_page.byBrowser;
     const QList<QByteArray> storedText = basis.byText ? m_keeper.readStoredCopy() : QList<QByteArray>();
     const Verdict verdict = judgePage(basis, m_task.response, lines, storedText);
     if (!verdict.unreadNumber.isEmpty())
@@ -94,6 +95,14 @@ PageResult PageSteps::run()
     case Verdict::Kind::Failed:
         if (verdict.failure == Verdict::Failure::SizeProtection)
             m_result.fail(u"Size protection activated: "_s + m_page.url);
+        if (verdict.failure == Verdict::Failure::ScriptOnly) {
+            // Said once per run; the page's result keeps saying it until it is rendered.
+            m_result.failure = u"The page has no text without JavaScript: "_s + m_page.url;
+            m_result.logOncePerRun.append(m_result.failure);
+            m_result.count = RunCount::Error;
+            m_result.outcome = stopped() ? PageOutcome::None : PageOutcome::Failed;
+            return m_result;
+        }
         if (verdict.failure == Verdict::Failure::Selector) {
             // The transfer went well: the page lacks what the user watches.
             m_result.fail(verdict.failureText);

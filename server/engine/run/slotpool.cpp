@@ -17,8 +17,10 @@ SlotPool::SlotPool(SlotHost &host, net::HttpSession &session, QObject *parent)
 {
     for (int n = 1; n <= kSlotCount; ++n) {
         Slot &s = m_slots[n - 1];
-        s.fetcher = new CurlPageFetcher(session, this);
-        connect(s.fetcher, &PageFetcher::progress, this, [this, n](qint64 bytes) {
+        s.curl = new CurlPageFetcher(session, this);
+        s.browser = new BrowserPageFetcher(m_renderGate, this);
+        s.fetcher = s.curl;
+        connect(s.curl, &PageFetcher::progress, this, [this, n](qint64 bytes) {
             const Slot &slot = m_slots[n - 1];
             if (slot.active && !stopRequested(slot))
                 slot.status->set(QString::number(bytes) + u" Bytes received on "_s + slot.work.page.url);
@@ -47,7 +49,7 @@ SlotPool::~SlotPool()
 void SlotPool::setMaxBodyBytes(qint64 bytes)
 {
     for (Slot &s : m_slots)
-        s.fetcher->setMaxBodyBytes(bytes);
+        s.curl->setMaxBodyBytes(bytes);
 }
 
 void SlotPool::setWatchInterval(int ms)
@@ -172,6 +174,14 @@ bool SlotPool::fetch(int slot)
     s.slowTicks = 0;
     s.lastByteSample = 0;
     s.fetching = true;
+    if (page.byBrowser) {
+        m_renderGate.setLimit(s.settings.browserRenders);
+        s.browser->setRenderOptions(s.settings.browser, page.waitFor, page.timeLimit);
+        s.fetcher = s.browser;
+        show(slot, u"Rendering "_s + page.url);
+    } else {
+        s.fetcher = s.curl;
+    }
     s.fetcher->start(request, [this, slot](FetchResult &&result) { fetched(slot, std::move(result)); });
     return true;
 }
@@ -187,12 +197,16 @@ void SlotPool::fetched(int slot, FetchResult &&result)
         PageResult failed;
         failed.count = RunCount::Error;
         // A time-out logs the watch timer's message once more.
-        if (work.timedOut)
+        if (work.timedOut) {
             failed.fail(work.timeOutText);
-        else if (result.errorText.isEmpty())
+        } else if (!result.failureMessage.isEmpty()) {
+            failed.failure = result.failureMessage;
+            failed.logOncePerRun.append(result.failureMessage);
+        } else if (result.errorText.isEmpty()) {
             failed.fail(u"Transfer error/interrupted on "_s + page.url);
-        else
+        } else {
             failed.fail(u"Error "_s + result.errorText + u" on "_s + page.url);
+        }
         // A check cut short by an abort says nothing about the page.
         failed.outcome = stopRequested(s) ? PageOutcome::None : PageOutcome::Failed;
         finishPage(slot, std::move(failed));

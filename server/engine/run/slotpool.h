@@ -4,6 +4,7 @@
 #include "pageworker.h"
 #include "workerpool.h"
 
+#include "server/engine/fetch/browserpagefetcher.h"
 #include "server/engine/runhooks.h"
 
 #include <QObject>
@@ -20,6 +21,8 @@ class HttpSession;
 namespace pw::server {
 
 class CurlPageFetcher;
+class BrowserPageFetcher;
+class PageFetcher;
 class ThreadSignal;
 
 inline constexpr int kSlotCount = 10;
@@ -115,7 +118,9 @@ public:
 private:
     struct Slot
     {
-        CurlPageFetcher *fetcher = nullptr;
+        CurlPageFetcher *curl = nullptr;
+        BrowserPageFetcher *browser = nullptr;
+        PageFetcher *fetcher = nullptr; // the one of the two the page in hand uses
         std::shared_ptr<SlotStatus> status = std::make_shared<SlotStatus>();
         std::shared_ptr<std::atomic<bool>> stop;
         SlotSettings settings;
@@ -153,6 +158,7 @@ private:
     QTimer m_timeLimitTimer;
     QTimer m_slowTimer;
     bool m_slowWatchResting = false; // after an abort, until a slot starts
+    RenderGate m_renderGate;         // browsers at a time, over all slots
 };
 
 } // namespace pw::server
