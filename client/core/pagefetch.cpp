@@ -50,6 +50,7 @@ void PageFetch::setSettings(const pw::Settings &settings)
     bool ok = false;
     const int seconds = settings.timeLimit.trimmed().toInt(&ok);
     m_timeoutSeconds = ok ? seconds : 180;
+    m_browser = settings.browser;
 }
 
 void PageFetch::setCaCertificates(const QList<QSslCertificate> &extra)
@@ -124,8 +125,74 @@ bool PageFetch::startTransfer(const QString &user, const QString &password, QStr
     return true;
 }
 
+bool PageFetch::startRender(const QString &user, const QString &password, QString &url, const QString &waitFor,
+                            QString &error, QStringList &lines)
+{
+    lines.clear();
+    error.clear();
+    if (isRunning()) {
+        error = fetchErrorText(0, u"Another page fetch is running"_s);
+        return false;
+    }
+    QString address = url.trimmed();
+    if (!address.contains(u"://"))
+        address.prepend(u"http://"_s);
+    url = address;
+
+    net::RenderRequest request;
+    request.url = address;
+    request.waitFor = waitFor.trimmed();
+    request.username = user;
+    request.password = password;
+    request.userAgent = m_userAgent;
+    request.proxyServer = m_proxyServer;
+    request.proxyPort = m_proxyPort;
+    request.proxyUser = m_proxyUser;
+    request.proxyPassword = m_proxyPassword;
+    request.timeLimitSeconds = m_timeoutSeconds;
+    request.browser = net::findBrowser(m_browser);
+    if (request.browser.isEmpty()) {
+        error = net::kNoBrowserMessage;
+        return false;
+    }
+
+    // The render's browser ends after its result is in; the object goes once it has, so
+    // the window never waits for it.
+    auto *render = new net::BrowserRender(this);
+    connect(render, &net::BrowserRender::browserEnded, render, &QObject::deleteLater);
+    std::optional<net::RenderResult> result;
+    QEventLoop loop;
+    connect(render, &net::BrowserRender::finished, &loop, [&result, &loop](const net::RenderResult &r) {
+        result = r;
+        loop.quit();
+    });
+    QPointer<PageFetch> alive(this);
+    m_render = render;
+    m_loop = &loop;
+    render->start(request);
+    loop.exec();
+    if (!alive || !result) {
+        error = fetchErrorText(404, u"Connection aborted"_s);
+        return false;
+    }
+    m_loop = nullptr;
+    m_render = nullptr;
+    if (!result->finalUrl.isEmpty())
+        url = result->finalUrl;
+    if (!result->succeeded) {
+        error = result->errorText;
+        return false;
+    }
+    lines = pageBodyLines(result->document, "text/html; charset=utf-8");
+    return true;
+}
+
 void PageFetch::abort()
 {
+    if (m_render) {
+        m_render->abort(); // ends the render's loop
+        return;
+    }
     stop(Stop::Aborted);
 }
 

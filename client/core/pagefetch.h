@@ -1,11 +1,13 @@
 #pragma once
 
+#include "net/browserrender.h"
 #include "net/httpsession.h"
 #include "net/httptransfer.h"
 #include "store/settings.h"
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QStringList>
 #include <QTimer>
@@ -37,6 +39,11 @@ public:
     // a failure without an HTTP status has code 0 and says what went wrong. `url` becomes
     // the address fetched, or the redirect target when the server redirected.
     bool startTransfer(const QString &user, const QString &password, QString &url, QString &error, QStringList &lines);
+    // The same through a headless browser, as the server renders a page of an entry with
+    // Fetch=Browser: the lines are the document as its scripts left it. `waitFor`, when
+    // set, is the selector of an element to wait for.
+    bool startRender(const QString &user, const QString &password, QString &url, const QString &waitFor,
+                     QString &error, QStringList &lines);
     // Ends a running fetch as "\"404: Connection aborted.\"".
     void abort();
     bool isRunning() const { return m_loop != nullptr; }
@@ -64,12 +71,14 @@ private:
     QString m_proxyPassword;
     QString m_userAgent = QStringLiteral("Pagewarden 1.0");
     int m_timeoutSeconds = 180;
+    QString m_browser; // the "Browser" setting
 
     // State of the running fetch.
     QEventLoop *m_loop = nullptr;
     QTimer m_deadline;
     Stop m_stop = Stop::None;
     net::HttpResponse m_response;
+    QPointer<net::BrowserRender> m_render; // the render running
 };
 
 // The progress text the callers show: the byte count and " Bytes received on URL.".

@@ -471,6 +471,44 @@ private Q_SLOTS:
         QCOMPARE(column(editor, 8), QStringList{u"Any change"_s});
     }
 
+    // A page written by its scripts: Validate says so and offers the browser; Preview then
+    // shows what the scripts wrote, and the entry keeps Fetch=Browser and its WaitFor.
+    void renderScriptPages()
+    {
+        Fixture f;
+        pwtest::ScriptedHttpServer web;
+        web.setResponse("/app", {200, "OK", {{"Content-Type", "text/html"}},
+                                 "<html><body><p id=p></p><script>document.getElementById('p').textContent = "
+                                 "'Kettle, price 19.99';</script></body></html>"});
+        UrlListEditor *editor = f.window->openListEditor({});
+        editor->addUrl();
+        UrlEntryDialog *dialog = entryDialog(editor);
+        auto *render = control<QCheckBox>(dialog, u"renderbrowser"_s);
+        auto *waitFor = control<QLineEdit>(dialog, u"waitfor"_s);
+        QVERIFY(!render->isChecked() && !waitFor->isEnabled());
+        control<QLineEdit>(dialog, u"urltoadd"_s)->setText(web.url(u"/app"_s));
+
+        Prompt::clearShown();
+        Prompt::setNextAnswer(Prompt::Answer::Yes);
+        dialog->validateUrl();
+        QCOMPARE(Prompt::shown(), QStringList{u"URL has been validated, but the page has no text without JavaScript. "
+                                              "Render the page with a browser?"_s});
+        QVERIFY(render->isChecked() && waitFor->isEnabled());
+
+        waitFor->setText(u"#p"_s);
+        dialog->previewWatchedText();
+        auto *preview = dialog->findChild<QDialog *>(u"previewdialog"_s);
+        QVERIFY(preview);
+        QCOMPARE(control<QPlainTextEdit>(preview, u"previewtext"_s)->toPlainText(), u"Kettle, price 19.99"_s);
+        preview->close();
+
+        typeEntry(dialog, u"App"_s, web.url(u"/app"_s));
+        QTRY_VERIFY(!entryDialog(editor));
+        const UrlEntry e = editor->entries().first();
+        QCOMPARE(e.extension(pw::kFetchKey), u"Browser"_s);
+        QCOMPARE(e.extension(pw::kWaitForKey), u"#p"_s);
+    }
+
     // Lines the editor does not know go back into the file in order through every change
     // the editor makes; the ETag goes with a reset and with a new URL.
     void extensionLinesSurviveTheEditor()

@@ -158,6 +158,7 @@ UrlEntryDialog::UrlEntryDialog(const Settings &settings, PageFetch *fetch, QWidg
 
     connect(m_maskPassword, &QCheckBox::toggled, this, &UrlEntryDialog::updateCouplings);
     connect(m_highlighter, &QCheckBox::toggled, this, &UrlEntryDialog::updateCouplings);
+    connect(m_renderByBrowser, &QCheckBox::toggled, this, &UrlEntryDialog::updateCouplings);
     connect(m_enableKey, &QCheckBox::toggled, this, &UrlEntryDialog::updateCouplings);
     connect(m_detectByText, &QRadioButton::toggled, this, &UrlEntryDialog::updateCouplings);
     connect(m_ignoreText, &QPlainTextEdit::textChanged, this, &UrlEntryDialog::checkIgnorePatterns);
@@ -293,6 +294,18 @@ QWidget *UrlEntryDialog::createCustomizePage()
     previewRow->addWidget(m_preview);
     detectLayout->addLayout(previewRow);
     layout->addWidget(detect);
+
+    m_renderByBrowser =
+        checkBox(u"Render the page with a browser (for pages built by JavaScript)"_s, u"renderbrowser"_s, page);
+    m_renderByBrowser->setToolTip(u"Load the page in a headless Chromium and watch the text its scripts write"_s);
+    layout->addWidget(m_renderByBrowser);
+    auto *waitForRow = new QFormLayout;
+    m_waitFor = lineEdit(u"waitfor"_s, page);
+    m_waitFor->setPlaceholderText(u"CSS selector, for example #price"_s);
+    m_waitFor->setToolTip(u"Take the page once an element matches this selector; empty: once the page has "
+                          "loaded and its network is quiet"_s);
+    waitForRow->addRow(u"Wait for element:"_s, m_waitFor);
+    layout->addLayout(waitForRow);
 
     auto *options = new QHBoxLayout;
     m_keepLatest = checkBox(u"Keep Only Latest Page"_s, u"keeplatest"_s, page);
@@ -472,6 +485,8 @@ void UrlEntryDialog::fill(const UrlEntry *entry)
         m_includeText->clear();
         m_excludeText->clear();
         fillAlertRules(PageRules());
+        m_renderByBrowser->setChecked(false);
+        m_waitFor->clear();
         m_description->clear();
         m_url->setText(u"http://"_s);
         m_username->clear();
@@ -500,6 +515,9 @@ void UrlEntryDialog::fill(const UrlEntry *entry)
         m_includeText->setPlainText(rules.includeSelectors.join(u'\n'));
         m_excludeText->setPlainText(rules.excludeSelectors.join(u'\n'));
         fillAlertRules(rules);
+        m_renderByBrowser->setChecked(e.extension(kFetchKey).trimmed().compare(kFetchByBrowser, Qt::CaseInsensitive)
+                                      == 0);
+        m_waitFor->setText(e.extension(kWaitForKey).trimmed());
         m_description->setText(e[UrlEntry::Description]);
         m_url->setText(e[UrlEntry::Url]);
         m_username->setText(e[UrlEntry::Username]);
@@ -657,6 +675,7 @@ void UrlEntryDialog::updateCouplings()
     m_alertNumberValue->setEnabled(only && m_alertNumberOn->isChecked()
                                    && numberChoices().value(m_alertNumberOp->currentIndex()).withValue);
     m_try->setEnabled(byText && !m_fetching);
+    m_waitFor->setEnabled(m_renderByBrowser->isChecked());
     m_password->setEchoMode(m_maskPassword->isChecked() ? QLineEdit::Password : QLineEdit::Normal);
     m_changeColourButton->setEnabled(m_highlighter->isChecked() && !m_fetching);
     const bool keywords = m_enableKey->isChecked();
@@ -735,6 +754,14 @@ void UrlEntryDialog::saveEntry()
     e[UrlEntry::WordChecked] = flagText(m_word);
     e[UrlEntry::CaseSensitive] = flagText(m_caseSensitive);
     rulesOfFields().writeTo(e);
+    if (m_renderByBrowser->isChecked())
+        e.setExtension(kFetchKey, kFetchByBrowser);
+    else
+        e.removeExtension(kFetchKey);
+    if (const QString waitFor = m_waitFor->text().trimmed(); !waitFor.isEmpty() && m_renderByBrowser->isChecked())
+        e.setExtension(kWaitForKey, waitFor);
+    else
+        e.removeExtension(kWaitForKey);
     accept();
 }
 

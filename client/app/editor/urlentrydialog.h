@@ -88,6 +88,9 @@ private:
     // Fetches the URL as typed (with a scheme put in front when it has none), the dialog's
     // controls held while it runs.
     bool fetchTypedUrl(QString &error, QStringList &lines);
+    // After a plain fetch of a page written by its scripts: says so and offers to render
+    // it; true when the user takes the offer.
+    bool offerRendering(const QStringList &lines, const QString &lead);
     // "http://" in front when the URL names no scheme at all.
     QString withScheme(const QString &url) const;
 
@@ -132,6 +135,8 @@ private:
     QLabel *m_alertStatus = nullptr;
     QPushButton *m_try = nullptr;
     QLabel *m_tryResult = nullptr;
+    QCheckBox *m_renderByBrowser = nullptr;
+    QLineEdit *m_waitFor = nullptr;
     QCheckBox *m_keepLatest = nullptr;
     QCheckBox *m_sizePriority = nullptr;
     QCheckBox *m_highlighter = nullptr;

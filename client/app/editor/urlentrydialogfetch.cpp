@@ -10,6 +10,7 @@
 #include "store/fileio.h"
 #include "store/paths.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -30,7 +32,10 @@ bool UrlEntryDialog::fetchPage(QString &url, QString &error, QStringList &lines)
     const QMetaObject::Connection progress = connect(m_fetch, &PageFetch::bytesReceived, this, [this](qint64 bytes) {
         m_status->showMessage(bytesReceivedText(bytes));
     });
-    const bool ok = m_fetch->startTransfer(m_username->text(), m_password->text(), url, error, lines);
+    const bool ok = m_renderByBrowser->isChecked()
+                        ? m_fetch->startRender(m_username->text(), m_password->text(), url, m_waitFor->text(), error,
+                                               lines)
+                        : m_fetch->startTransfer(m_username->text(), m_password->text(), url, error, lines);
     disconnect(progress);
     return ok;
 }
@@ -55,11 +60,25 @@ void UrlEntryDialog::validateUrl()
     QString error;
     QStringList lines;
     const bool ok = fetchTypedUrl(error, lines);
-    if (ok)
+    if (ok && offerRendering(lines, u"URL has been validated, but the page has no text without JavaScript."_s))
+        m_pages->setCurrentIndex(1);
+    else if (ok)
         gui::Prompt::information(this, u"URL has been validated. You may now save."_s);
     else
         gui::Prompt::error(this, u"URL could not be validated. Please re-enter and try again: "_s + error);
     m_status->clearMessage();
+}
+
+bool UrlEntryDialog::offerRendering(const QStringList &lines, const QString &lead)
+{
+    if (m_renderByBrowser->isChecked() || !server::isScriptOnly(lines.join(u'\n').toUtf8()))
+        return false;
+    const gui::Prompt::Answer answer =
+        gui::Prompt::confirm(this, lead + u" Render the page with a browser?"_s, gui::Prompt::Buttons::YesNo);
+    if (answer != gui::Prompt::Answer::Yes)
+        return false;
+    m_renderByBrowser->setChecked(true);
+    return true;
 }
 
 void UrlEntryDialog::chooseFrame()
@@ -137,6 +156,10 @@ void UrlEntryDialog::previewWatchedText()
     m_status->clearMessage();
     if (!ok) {
         gui::Prompt::error(this, u"The page could not be fetched: "_s + error);
+        return;
+    }
+    if (offerRendering(lines, u"The page has no text without JavaScript."_s)) {
+        previewWatchedText(); // again, rendered
         return;
     }
     QList<QByteArray> pageLines;
