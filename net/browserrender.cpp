@@ -181,12 +181,14 @@ void BrowserRender::start(const RenderRequest &request)
         RenderResult r;
         r.errorText = error;
         // Heard of from the event loop, as every other ending.
-        QMetaObject::invokeMethod(this, [this, r] { finish(r); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, r] { finish(r); }, Qt::QueuedConnection);
         return;
     }
     if (m_request.timeLimitSeconds > 0)
         m_limit.start(m_request.timeLimitSeconds * 1000);
-    send(u"Target.createTarget"_s, {{u"url"_s, u"about:blank"_s}}, false);
+    // The browser's first tab is used: another would cost a renderer process of its own.
+    send(u"Target.getTargets"_s, {}, false);
 }
 
 void BrowserRender::abort()
@@ -218,13 +220,18 @@ bool BrowserRender::launch(QString &error)
         u"--no-first-run"_s,
         u"--no-default-browser-check"_s,
         u"--disable-gpu"_s,
+        u"--disable-software-rasterizer"_s,
+        u"--in-process-gpu"_s,
+        u"--renderer-process-limit=1"_s,
+        u"--disable-features=Translate,MediaRouter,OptimizationHints,InterestFeedContentSuggestions,"
+        "BackForwardCache,PaintHolding,SpareRendererForSitePerProcess"_s,
+        u"--disable-site-isolation-trials"_s,
         u"--disable-extensions"_s,
         u"--disable-sync"_s,
         u"--disable-background-networking"_s,
         u"--disable-component-update"_s,
         u"--disable-default-apps"_s,
         u"--disable-dev-shm-usage"_s,
-        u"--disable-features=Translate,MediaRouter,OptimizationHints,InterestFeedContentSuggestions"_s,
         u"--mute-audio"_s,
         u"--hide-scrollbars"_s,
         u"--password-store=basic"_s,
@@ -239,6 +246,9 @@ bool BrowserRender::launch(QString &error)
         arguments.append(u"--proxy-server="_s + m_request.proxyServer + u':' + m_request.proxyPort);
     else
         arguments.append(u"--no-proxy-server"_s);
+    // The first tab opens on an empty page, not on the browser's own start page with all
+    // it loads.
+    arguments.append(u"about:blank"_s);
 
     const QString folder = QDir::tempPath() + u"/pagewarden-render-XXXXXX"_s;
     std::vector<QByteArray> storage;
@@ -378,7 +388,8 @@ void BrowserRender::readFromBrowser()
     }
     qsizetype start = 0;
     for (qsizetype end = m_inbox.indexOf('\0'); end >= 0 && m_busy; end = m_inbox.indexOf('\0', start)) {
-        const QJsonDocument doc = QJsonDocument::fromJson(QByteArrayView(m_inbox).sliced(start, end - start).toByteArray());
+        const QJsonDocument doc =
+            QJsonDocument::fromJson(QByteArrayView(m_inbox).sliced(start, end - start).toByteArray());
         start = end + 1;
         if (doc.isObject())
             handle(doc.object());
@@ -407,7 +418,8 @@ void BrowserRender::handleReply(int id, const QJsonObject &message)
     const QJsonObject result = message.value(u"result"_s).toObject();
     if (message.contains(u"error"_s)) {
         // Only the steps the render cannot do without are fatal.
-        if (method == u"Target.createTarget"_s || method == u"Target.attachToTarget"_s || method == u"Page.navigate"_s
+        if (method == u"Target.getTargets"_s || method == u"Target.createTarget"_s
+            || method == u"Target.attachToTarget"_s || method == u"Page.navigate"_s
             || method == u"Runtime.evaluate"_s) {
             RenderResult r;
             r.errorText = httpErrorText(
@@ -416,7 +428,15 @@ void BrowserRender::handleReply(int id, const QJsonObject &message)
         }
         return;
     }
-    if (method == u"Target.createTarget"_s) {
+    if (method == u"Target.getTargets"_s) {
+        const QJsonArray targets = result.value(u"targetInfos"_s).toArray();
+        const auto page = std::find_if(targets.begin(), targets.end(),
+                                       [](const QJsonValue &t) { return t[u"type"_s].toString() == u"page"_s; });
+        if (page != targets.end())
+            send(u"Target.attachToTarget"_s, {{u"targetId"_s, (*page)[u"targetId"_s]}, {u"flatten"_s, true}}, false);
+        else
+            send(u"Target.createTarget"_s, {{u"url"_s, u"about:blank"_s}}, false);
+    } else if (method == u"Target.createTarget"_s) {
         send(u"Target.attachToTarget"_s, {{u"targetId"_s, result.value(u"targetId"_s)}, {u"flatten"_s, true}}, false);
     } else if (method == u"Target.attachToTarget"_s) {
         m_sessionId = result.value(u"sessionId"_s).toString();
@@ -466,13 +486,14 @@ void BrowserRender::prepare()
     const bool pageLogin = !m_request.username.isEmpty() && !m_request.password.isEmpty();
     const bool proxyLogin = !m_request.proxyUser.isEmpty();
     if (pageLogin || proxyLogin)
-        m_settingUp.insert(send(u"Fetch.enable"_s,
-                                {{u"handleAuthRequests"_s, true},
-                                 {u"patterns"_s, QJsonArray{QJsonObject{{u"urlPattern"_s, u"*"_s}}}}}));
+        m_settingUp.insert(
+            send(u"Fetch.enable"_s, {{u"handleAuthRequests"_s, true},
+                                     {u"patterns"_s, QJsonArray{QJsonObject{{u"urlPattern"_s, u"*"_s}}}}}));
 }
 
 void BrowserRender::navigate()
 {
+    m_inFlight.clear(); // only the page's own requests are waited for
     send(u"Page.navigate"_s, {{u"url"_s, m_request.url}});
     m_readyCheck.start();
 }

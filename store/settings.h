@@ -158,7 +158,7 @@ void writeFlag(QSettings &store, const QString &name, bool on, FlagTest test = F
 
 // Retrieval transfers at a time to one host ("Defaults").
 inline const QString kHostLimit = QStringLiteral("Transfers Per Host");
-inline const QString kBrowser = QStringLiteral("Browser");               // under "Defaults"
+inline const QString kBrowser = QStringLiteral("Browser");                // under "Defaults"
 inline const QString kBrowserRenders = QStringLiteral("Browser Renders"); // under "Defaults"
 inline const QString kFailingAfter = QStringLiteral("Failing After Runs");
 // "Text" or "Classic", as a URL List record's own extension line says it.

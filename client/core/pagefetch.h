@@ -42,8 +42,8 @@ public:
     // The same through a headless browser, as the server renders a page of an entry with
     // Fetch=Browser: the lines are the document as its scripts left it. `waitFor`, when
     // set, is the selector of an element to wait for.
-    bool startRender(const QString &user, const QString &password, QString &url, const QString &waitFor,
-                     QString &error, QStringList &lines);
+    bool startRender(const QString &user, const QString &password, QString &url, const QString &waitFor, QString &error,
+                     QStringList &lines);
     // Ends a running fetch as "\"404: Connection aborted.\"".
     void abort();
     bool isRunning() const { return m_loop != nullptr; }

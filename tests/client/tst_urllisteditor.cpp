@@ -477,7 +477,9 @@ private Q_SLOTS:
     {
         Fixture f;
         pwtest::ScriptedHttpServer web;
-        web.setResponse("/app", {200, "OK", {{"Content-Type", "text/html"}},
+        web.setResponse("/app", {200,
+                                 "OK",
+                                 {{"Content-Type", "text/html"}},
                                  "<html><body><p id=p></p><script>document.getElementById('p').textContent = "
                                  "'Kettle, price 19.99';</script></body></html>"});
         UrlListEditor *editor = f.window->openListEditor({});

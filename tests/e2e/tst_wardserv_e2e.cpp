@@ -15,8 +15,8 @@
 
 #include <QDir>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -294,8 +294,9 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(browsers(), QList<int>(), 10000);
         // What a render leaves when nothing cleans up: its profile, the browser's own files.
         const auto left = [&tmp] {
-            return QDir(tmp.path()).entryList({u"pagewarden-render-*"_s, u"*chromium*"_s},
-                                              QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+            return QDir(tmp.path())
+                .entryList({u"pagewarden-render-*"_s, u"*chromium*"_s},
+                           QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         };
         QTRY_VERIFY2_WITH_TIMEOUT(left().isEmpty(), qPrintable(left().join(u' ')), 5000);
     }

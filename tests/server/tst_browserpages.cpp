@@ -26,7 +26,8 @@ Response html(const QByteArray &body)
 QByteArray scriptedPrice(const QByteArray &price)
 {
     return "<html><body><h1 id=name></h1><p id=price></p><script>document.getElementById('name').textContent = "
-           "'Kettle'; document.getElementById('price').textContent = 'Price " + price + "';</script></body></html>";
+           "'Kettle'; document.getElementById('price').textContent = 'Price "
+           + price + "';</script></body></html>";
 }
 
 // The engine's watch timers tick every 50 ms here, so a TimeOut of 600 is 30 s.
@@ -49,7 +50,8 @@ int guardsRunning()
     for (const QString &entry : QDir(u"/proc"_s).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile cmdline(u"/proc/"_s + entry + u"/cmdline"_s);
         QFile stat(u"/proc/"_s + entry + u"/stat"_s);
-        if (!cmdline.open(QIODevice::ReadOnly) || !cmdline.readAll().startsWith(guard) || !stat.open(QIODevice::ReadOnly))
+        if (!cmdline.open(QIODevice::ReadOnly) || !cmdline.readAll().startsWith(guard)
+            || !stat.open(QIODevice::ReadOnly))
             continue;
         // "pid (name) state ppid ...": the name may hold spaces, so count from its end.
         const QByteArray line = stat.readAll();

@@ -32,10 +32,10 @@ bool UrlEntryDialog::fetchPage(QString &url, QString &error, QStringList &lines)
     const QMetaObject::Connection progress = connect(m_fetch, &PageFetch::bytesReceived, this, [this](qint64 bytes) {
         m_status->showMessage(bytesReceivedText(bytes));
     });
-    const bool ok = m_renderByBrowser->isChecked()
-                        ? m_fetch->startRender(m_username->text(), m_password->text(), url, m_waitFor->text(), error,
-                                               lines)
-                        : m_fetch->startTransfer(m_username->text(), m_password->text(), url, error, lines);
+    const bool ok =
+        m_renderByBrowser->isChecked()
+            ? m_fetch->startRender(m_username->text(), m_password->text(), url, m_waitFor->text(), error, lines)
+            : m_fetch->startTransfer(m_username->text(), m_password->text(), url, error, lines);
     disconnect(progress);
     return ok;
 }

@@ -172,7 +172,8 @@ bool isScriptOnly(QByteArrayView page)
     constexpr QByteArrayView tag = "<script";
     bool hasScript = false;
     for (qsizetype at = page.indexOf('<'); at >= 0 && !hasScript; at = page.indexOf('<', at + 1))
-        hasScript = page.sliced(at).first(std::min(tag.size(), page.size() - at)).compare(tag, Qt::CaseInsensitive) == 0;
+        hasScript =
+            page.sliced(at).first(std::min(tag.size(), page.size() - at)).compare(tag, Qt::CaseInsensitive) == 0;
     return hasScript && visibleText(page).size() < kLeastPageText;
 }
 
