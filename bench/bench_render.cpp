@@ -76,11 +76,10 @@ Figures renderOnce(const QString &url)
     QEventLoop loop;
     bool ok = false;
     Figures f;
-    QObject::connect(&render, &pw::net::BrowserRender::finished, &loop,
-                     [&](const pw::net::RenderResult &r) {
-                         ok = r.succeeded;
-                         f.resultMs = r.elapsedMs;
-                     });
+    QObject::connect(&render, &pw::net::BrowserRender::finished, &loop, [&](const pw::net::RenderResult &r) {
+        ok = r.succeeded;
+        f.resultMs = r.elapsedMs;
+    });
     QObject::connect(&render, &pw::net::BrowserRender::browserEnded, &loop, &QEventLoop::quit);
     QTimer sampler;
     QObject::connect(&sampler, &QTimer::timeout, [&] {

@@ -95,6 +95,20 @@ int highDescriptor(int fd)
 
 } // namespace
 
+RenderRequest RenderRequest::from(const HttpRequest &request)
+{
+    RenderRequest r;
+    r.url = request.url;
+    r.username = request.username;
+    r.password = request.password;
+    r.userAgent = request.userAgent;
+    r.proxyServer = request.proxyServer;
+    r.proxyPort = request.proxyPort;
+    r.proxyUser = request.proxyUser;
+    r.proxyPassword = request.proxyPassword;
+    return r;
+}
+
 QString findBrowser(const QString &setting)
 {
     const QString named = setting.trimmed();

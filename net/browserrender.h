@@ -15,6 +15,8 @@ class QSocketNotifier;
 
 namespace pw::net {
 
+struct HttpRequest;
+
 // What a render needs: the page and the request settings a plain fetch uses.
 struct RenderRequest
 {
@@ -32,6 +34,9 @@ struct RenderRequest
     int timeLimitSeconds = 60; // the whole render; 0: no limit
     QString browser;           // the browser program; found with findBrowser()
     QString guard;             // the guard program; found with renderGuardProgram()
+
+    // The page and request settings of a plain request.
+    static RenderRequest from(const HttpRequest &request);
 };
 
 struct RenderResult

@@ -58,8 +58,7 @@ void PageFetch::setCaCertificates(const QList<QSslCertificate> &extra)
     m_session.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
 }
 
-bool PageFetch::startTransfer(const QString &user, const QString &password, QString &url, QString &error,
-                              QStringList &lines)
+bool PageFetch::begin(QString &url, QString &error, QStringList &lines) const
 {
     lines.clear();
     error.clear();
@@ -67,14 +66,16 @@ bool PageFetch::startTransfer(const QString &user, const QString &password, QStr
         error = fetchErrorText(0, u"Another page fetch is running"_s);
         return false;
     }
+    url = url.trimmed();
+    if (!url.contains(u"://"))
+        url.prepend(u"http://"_s);
+    return true;
+}
 
-    QString address = url.trimmed();
-    if (!address.contains(u"://"))
-        address.prepend(u"http://"_s);
-    url = address;
-
+net::HttpRequest PageFetch::requestFor(const QString &url, const QString &user, const QString &password) const
+{
     net::HttpRequest request;
-    request.url = address;
+    request.url = url;
     request.userAgent = m_userAgent;
     request.username = user;
     request.password = password;
@@ -82,6 +83,15 @@ bool PageFetch::startTransfer(const QString &user, const QString &password, QStr
     request.proxyPort = m_proxyPort;
     request.proxyUser = m_proxyUser;
     request.proxyPassword = m_proxyPassword;
+    return request;
+}
+
+bool PageFetch::startTransfer(const QString &user, const QString &password, QString &url, QString &error,
+                              QStringList &lines)
+{
+    if (!begin(url, error, lines))
+        return false;
+    const net::HttpRequest request = requestFor(url, user, password);
 
     m_stop = Stop::None;
     m_response = net::HttpResponse();
@@ -128,27 +138,10 @@ bool PageFetch::startTransfer(const QString &user, const QString &password, QStr
 bool PageFetch::startRender(const QString &user, const QString &password, QString &url, const QString &waitFor,
                             QString &error, QStringList &lines)
 {
-    lines.clear();
-    error.clear();
-    if (isRunning()) {
-        error = fetchErrorText(0, u"Another page fetch is running"_s);
+    if (!begin(url, error, lines))
         return false;
-    }
-    QString address = url.trimmed();
-    if (!address.contains(u"://"))
-        address.prepend(u"http://"_s);
-    url = address;
-
-    net::RenderRequest request;
-    request.url = address;
+    net::RenderRequest request = net::RenderRequest::from(requestFor(url, user, password));
     request.waitFor = waitFor.trimmed();
-    request.username = user;
-    request.password = password;
-    request.userAgent = m_userAgent;
-    request.proxyServer = m_proxyServer;
-    request.proxyPort = m_proxyPort;
-    request.proxyUser = m_proxyUser;
-    request.proxyPassword = m_proxyPassword;
     request.timeLimitSeconds = m_timeoutSeconds;
     request.browser = net::findBrowser(m_browser);
     if (request.browser.isEmpty()) {

@@ -62,6 +62,10 @@ private:
     enum class Stop { None, Aborted, TimedOut };
 
     void stop(Stop why);
+    // Clears the results and puts "http://" before an address without a scheme; false,
+    // with `error` set, while another fetch runs.
+    bool begin(QString &url, QString &error, QStringList &lines) const;
+    net::HttpRequest requestFor(const QString &url, const QString &user, const QString &password) const;
 
     net::HttpSession m_session;
     net::HttpTransfer m_http{m_session};

@@ -120,6 +120,16 @@ void UrlEntryDialog::chooseFrame()
 
 namespace {
 
+// A fetched page's lines as the judgement reads them.
+QList<QByteArray> utf8Lines(const QStringList &lines)
+{
+    QList<QByteArray> utf8;
+    utf8.reserve(lines.size());
+    for (const QString &line : lines)
+        utf8.append(line.toUtf8());
+    return utf8;
+}
+
 QString elementCount(int count)
 {
     return count == 1 ? u"1 element"_s : u"%1 elements"_s.arg(count);
@@ -162,12 +172,8 @@ void UrlEntryDialog::previewWatchedText()
         previewWatchedText(); // again, rendered
         return;
     }
-    QList<QByteArray> pageLines;
-    pageLines.reserve(lines.size());
-    for (const QString &line : std::as_const(lines))
-        pageLines.append(line.toUtf8());
     const PageRules rules = rulesOfFields();
-    const server::JudgedText judged = server::judgedText(pageLines, rules);
+    const server::JudgedText judged = server::judgedText(utf8Lines(lines), rules);
 
     auto *preview = new QDialog(this);
     preview->setObjectName(u"previewdialog"_s);
@@ -229,12 +235,8 @@ void UrlEntryDialog::tryAlertRules()
         m_tryResult->setText(u"The page could not be fetched: "_s + error);
         return;
     }
-    QList<QByteArray> pageLines;
-    pageLines.reserve(lines.size());
-    for (const QString &line : std::as_const(lines))
-        pageLines.append(line.toUtf8());
     const PageRules rules = rulesOfFields();
-    const server::JudgedText now = server::judgedText(pageLines, rules);
+    const server::JudgedText now = server::judgedText(utf8Lines(lines), rules);
     const server::JudgedText before = server::judgedText(stored, rules);
     if (!now.failure.isEmpty()) {
         m_tryResult->setText(u"The page would fail: "_s + now.failure);

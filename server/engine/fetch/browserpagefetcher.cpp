@@ -75,14 +75,11 @@ FetchResult BrowserPageFetcher::resultOf(const net::RenderResult &render)
 void BrowserPageFetcher::start(const net::HttpRequest &request, std::function<void(FetchResult &&)> done)
 {
     m_done = std::move(done);
-    m_request.url = request.url;
-    m_request.username = request.username;
-    m_request.password = request.password;
-    m_request.userAgent = request.userAgent;
-    m_request.proxyServer = request.proxyServer;
-    m_request.proxyPort = request.proxyPort;
-    m_request.proxyUser = request.proxyUser;
-    m_request.proxyPassword = request.proxyPassword;
+    const QString waitFor = m_request.waitFor;
+    const int timeLimit = m_request.timeLimitSeconds;
+    m_request = net::RenderRequest::from(request);
+    m_request.waitFor = waitFor;
+    m_request.timeLimitSeconds = timeLimit;
     m_request.browser = net::findBrowser(m_browserSetting);
     if (m_request.browser.isEmpty()) {
         net::RenderResult none;
