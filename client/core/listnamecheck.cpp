@@ -19,12 +19,37 @@ bool isForbidden(QChar c)
 
 } // namespace
 
+QString invalidNameMessage(const QString &name)
+{
+    QStringList found;
+    bool control = false;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control) {
+            control = true;
+            continue;
+        }
+        const QString shown = c == u' ' ? u"the space"_s : u"\""_s + c + u'"';
+        if ((isForbidden(c) || c == u'\\') && !found.contains(shown))
+            found.append(shown);
+    }
+    if (control)
+        found.append(u"control characters"_s);
+    QString message = name + u" contains invalid characters. Please re-enter."_s;
+    if (!found.isEmpty())
+        message += u" Not allowed in a name: "_s + found.join(u", "_s) + u'.';
+    else if (std::all_of(name.begin(), name.end(), [](QChar c) { return c == u'.'; }))
+        message += u" A name cannot be only dots."_s;
+    else
+        message += u" The program's own files have that name."_s;
+    return message;
+}
+
 QString listNameError(const QString &name, const QStringList &nodeTexts)
 {
     // A name also names a folder and files: only dots, the data directory's own files
     // and control characters are refused like any other bad character.
     if (!name.isEmpty() && (std::any_of(name.begin(), name.end(), isForbidden) || !isSafeListName(name)))
-        return name + u" contains invalid characters. Please re-enter."_s;
+        return invalidNameMessage(name);
     if (name.isEmpty())
         return u"You must enter a name in this field."_s;
     if (nodeTexts.contains(name, Qt::CaseInsensitive))

@@ -10,4 +10,8 @@ namespace pw::client {
 // the root: folders and URL Lists alike.
 QString listNameError(const QString &name, const QStringList &nodeTexts);
 
+// "<name> contains invalid characters. Please re-enter.", followed by what in the name is
+// not allowed: its characters, or why the name as a whole cannot be used.
+QString invalidNameMessage(const QString &name);
+
 } // namespace pw::client

@@ -329,6 +329,23 @@ void RunEngine::loadList(const QString &name)
     m_record->updateProgress();
 }
 
+QString RunEngine::listsInFlight(const SlotWork *except)
+{
+    QList<std::pair<int, QString>> lists;
+    m_slots->forEachPageInHand([&](SlotWork &w) {
+        if (&w == except || w.listName.isEmpty())
+            return;
+        const std::pair<int, QString> list{w.listIndex, w.listName};
+        if (!lists.contains(list))
+            lists.append(list);
+    });
+    std::sort(lists.begin(), lists.end()); // in the order they were queued
+    QStringList names;
+    for (const auto &list : std::as_const(lists))
+        names.append(list.second);
+    return names.join(u", "_s);
+}
+
 void RunEngine::logInvalidRules(const QString &listName, const QList<UrlEntry> &entries)
 {
     // A rule that is not valid takes no part in the judgement; the user hears of it once
@@ -379,7 +396,7 @@ bool RunEngine::handOut(int slot, SlotWork &work)
     work.listName = next->listName;
     work.listIndex = next->listIndex;
     work.page = QueuedPage::from(next->entry);
-    m_record->setProgressList(next->listName); // told with the next progress line
+    m_record->setProgressList(listsInFlight(nullptr)); // told with the next progress line
     m_record->takeFromQueue();
     if (next->drained) {
         // Whichever slot on the list finishes last writes the list's values and report.
@@ -430,7 +447,10 @@ void RunEngine::pageDone(int slot, SlotWork &work, PageResult &&result)
     // the client hears at once that the list is through.
     const bool listDone = work.listDrained && !m_slots->otherOnList(slot, work.listIndex) && work.listIndex >= 0
                           && work.listIndex < m_lists->count();
-    m_record->pageChecked(listDone ? work.listName : QString());
+    // The progress names the lists whose pages are being fetched, not a list that is done.
+    const QString fetching = listsInFlight(&work);
+    m_record->setProgressList(fetching.isEmpty() ? work.listName : fetching);
+    m_record->pageChecked(listDone);
     if (listDone) {
         m_lists->saveNow(work.listIndex);
         m_record->saveStatus(work.listIndex, dataDirectory(), m_lists->entries(work.listIndex));

@@ -189,6 +189,8 @@ private:
     };
     QList<HeldRequest> m_heldRequests; // arrived while the reports were mailed
     // "<list>\n<rule>" of the rules already logged as not valid this run.
+    // The lists with pages in the slots, in queue order, ", " apart; `except` is left out.
+    QString listsInFlight(const SlotWork *except);
     QSet<QString> m_invalidRulesLogged;
     QSet<QString> m_loggedThisRun; // the log lines said once per run
 

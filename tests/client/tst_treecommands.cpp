@@ -131,9 +131,11 @@ private Q_SLOTS:
         QTest::newRow("the root") << u"Weather"_s << u"pagewarden"_s
                                   << u"A URL List or folder by this name already exists. Please re-enter."_s;
         QTest::newRow("a blank") << u"Prices"_s << u"Price List"_s
-                                 << u"Price List contains invalid characters. Please re-enter."_s;
+                                 << u"Price List contains invalid characters. Please re-enter. Not allowed in a name: "
+                                    "the space."_s;
         QTest::newRow("a folder with a blank")
-            << u"Sky"_s << u"Blue Sky"_s << u"Blue Sky contains invalid characters. Please re-enter."_s;
+            << u"Sky"_s << u"Blue Sky"_s
+            << u"Blue Sky contains invalid characters. Please re-enter. Not allowed in a name: the space."_s;
         QTest::newRow("empty") << u"Prices"_s << u"  "_s << u"You must enter a name in this field."_s;
     }
 
@@ -148,6 +150,9 @@ private Q_SLOTS:
         f.answer(name);
         QCOMPARE(Prompt::shown(), QStringList{message});
         QVERIFY(f.dialog()->isVisible());
+        // The name is there to be typed over.
+        QCOMPARE(f.dialog()->field()->selectedText(), f.dialog()->field()->text());
+        QTRY_COMPARE(QApplication::focusWidget(), f.dialog()->field());
     }
 
     void renameAUrlList()

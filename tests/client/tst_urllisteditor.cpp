@@ -75,9 +75,17 @@ public:
             auto *prompt = qobject_cast<pw::client::ListNamePrompt *>(QApplication::activeModalWidget());
             if (!prompt || !prompt->isVisible() || m_answers.empty())
                 return;
+            // What the user meets: the name to type over, and the keyboard on it (given a
+            // moment to arrive, as window activation comes through the event loop).
+            const bool hasKeyboard = QApplication::focusWidget() == prompt->nameField();
+            if (!hasKeyboard && ++m_waited < 100)
+                return;
+            m_waited = 0;
             const std::optional<QString> answer = m_answers.front();
             m_answers.pop_front();
             ++shown;
+            selections.append(prompt->nameField()->selectedText());
+            focused.append(hasKeyboard);
             if (!answer) {
                 prompt->reject();
                 return;
@@ -88,10 +96,13 @@ public:
         m_timer.start();
     }
     int shown = 0;
+    QStringList selections;
+    QList<bool> focused;
 
 private:
     std::deque<std::optional<QString>> m_answers;
     QTimer m_timer;
+    int m_waited = 0;
 };
 
 UrlEntryDialog *entryDialog(UrlListEditor *editor)
@@ -574,14 +585,20 @@ private Q_SLOTS:
             << QStringList{u"  Daily.News  "_s} << QStringList{} << u"Daily.News"_s;
         QTest::newRow("apostrophe, comma, hyphen, underscore")
             << QStringList{u"it's,a-b_c"_s} << QStringList{} << u"it's,a-b_c"_s;
+        const QString space = u" Not allowed in a name: the space."_s;
         QTest::newRow("space refused, blanks at a repeated prompt refused")
             << QStringList{u"My News"_s, u" News"_s, u"News"_s}
-            << QStringList{u"My News"_s + invalid, u" News"_s + invalid} << u"News"_s;
+            << QStringList{u"My News"_s + invalid + space, u" News"_s + invalid + space} << u"News"_s;
+        QTest::newRow("characters named")
+            << QStringList{u"A/B: C?"_s, u"ABC"_s}
+            << QStringList{u"A/B: C?"_s + invalid + u" Not allowed in a name: \"/\", \":\", the space, \"?\"."_s}
+            << u"ABC"_s;
         QTest::newRow("empty, existing node in other letters, only dots, data file")
             << QStringList{u"  "_s, u"FOLDER"_s, u".."_s, u"index.ctl"_s, u"Fresh"_s}
             << QStringList{u"You must enter a name in this field."_s,
-                           u"A WebBox or folder by that name already exists."_s, u".."_s + invalid,
-                           u"index.ctl"_s + invalid}
+                           u"A WebBox or folder by that name already exists."_s,
+                           u".."_s + invalid + u" A name cannot be only dots."_s,
+                           u"index.ctl"_s + invalid + u" The program's own files have that name."_s}
             << u"Fresh"_s;
     }
 
@@ -600,6 +617,11 @@ private Q_SLOTS:
         QVERIFY(editor->saveListAll());
         QCOMPARE(driver.shown, answers.size());
         QCOMPARE(Prompt::shown(), messages);
+        // A refused name comes back selected, with the keyboard on it.
+        for (qsizetype i = 1; i < answers.size(); ++i) {
+            QCOMPARE(driver.selections[i], answers[i - 1]);
+            QVERIFY2(driver.focused[i], qPrintable(u"prompt %1"_s.arg(i + 1)));
+        }
         QCOMPARE(editor->listName(), saved);
         QCOMPARE(editor->windowTitle(), u"Edit URL List: ["_s + saved + u"]"_s);
         QVERIFY(!editor->isModified());

@@ -5,10 +5,12 @@
 #include "startedclient.h"
 
 #include "client/app/common/htmlview.h"
+#include "client/app/common/windowstate.h"
 #include "client/app/webbox/informationwindow.h"
 #include "client/app/webbox/pageviewer.h"
 #include "client/app/webbox/webboxwindow.h"
 #include "client/app/webbox/webboxwindows.h"
+#include "client/core/clientmessages.h"
 #include "gui/printing.h"
 #include "gui/prompt.h"
 #include "gui/urlopener.h"
@@ -20,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -404,6 +407,59 @@ private Q_SLOTS:
         frame->resize(frame->width() + 80, frame->height());
         QTRY_COMPARE(header->sectionSize(1), url + 80);
         QCOMPARE(header->sectionViewportPosition(2) + header->sectionSize(2), inbox->viewport()->width());
+    }
+
+    // Opened after a restart at the smaller size the user gave it, on a large main window,
+    // and when the window is made smaller: all three columns show, no scroll bar.
+    void columnsFitTheWindow()
+    {
+        Fixture f;
+        f.writeBox({f.row(u"A page"_s, u"http://h.example/a.htm"_s, u"12/28/2026 10:59:59 PM"_s)});
+        pw::client::rememberSize(pw::client::kWebBoxSizeKey, QSize(520, 300));
+        f.start();
+        f.window->resize(1600, 1000);
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+        pw::client::WebBoxWindow *box = f.open();
+        QTreeWidget *inbox = box->inbox();
+        QHeaderView *header = inbox->header();
+        const auto fits = [&] {
+            return header->length() <= inbox->viewport()->width() && header->sectionSize(1) >= 100
+                   && header->sectionViewportPosition(2) >= 0;
+        };
+        const auto widths = [&] {
+            return u"%1 + %2 + %3 in %4"_s.arg(header->sectionSize(0))
+                .arg(header->sectionSize(1))
+                .arg(header->sectionSize(2))
+                .arg(inbox->viewport()->width());
+        };
+        QTRY_VERIFY2(fits(), qPrintable(widths()));
+        auto *frame = qobject_cast<QMdiSubWindow *>(box->parentWidget());
+        frame->resize(380, 300);
+        QTRY_VERIFY2(fits(), qPrintable(widths()));
+    }
+
+    // An opener that starts and then fails (xdg-open without a browser that starts) is told
+    // as one that never started, naming the address.
+    void openerThatFailsLaterIsTold()
+    {
+        Fixture f;
+        const QString url = u"http://h.example/a/page.htm"_s;
+        f.writeBox({f.row(u"A"_s, url, u"3/7/1999 9:05:12 PM"_s)});
+        pw::client::WebBoxWindow *box = f.open();
+        QTemporaryDir bin;
+        QFile opener(bin.filePath(u"xdg-open"_s));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nexit 3\n");
+        opener.close();
+        opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
+        Prompt::clearShown();
+        box->inbox()->setCurrentItem(box->inbox()->topLevelItem(0));
+        box->openSelectedInBrowser();
+        qputenv("PATH", path);
+        QTRY_COMPARE(Prompt::shown(), QStringList{pw::client::text::noBrowser(url)});
     }
 
     // What failed and what to do, on screen, where there was only a line on standard error.

@@ -348,6 +348,42 @@ private Q_SLOTS:
         QVERIFY(sent.size() < 23);
     }
 
+    // While a slow list's pages are fetched after a quick list is done, the progress names
+    // the slow list, not the one that is done.
+    void progressNamesTheListsBeingFetched()
+    {
+        pwtest::EngineFixture f;
+        Response quick = page("<p>quick</p>");
+        Response slow = page("<p>slow</p>");
+        slow.delayMs = 1500;
+        f.http.setHandler(
+            [&](const pwtest::ScriptedHttpServer::Request &r) { return r.path.startsWith("/slow") ? slow : quick; });
+        QList<pw::UrlEntry> shop, slowList;
+        for (int i = 0; i < 3; ++i) {
+            shop.append(pwtest::urlEntry(f.http.url(u"/shop%1"_s.arg(i))));
+            slowList.append(pwtest::urlEntry(f.http.url(u"/slow%1"_s.arg(i))));
+        }
+        f.makeList(u"Slow"_s, slowList);
+        f.makeList(u"Shop"_s, shop);
+        QSignalSpy finished(f.engine.get(), &pw::server::RunEngine::runFinished);
+        f.engine->queueList(u"Slow"_s);
+        f.engine->queueList(u"Shop"_s);
+        QVERIFY(finished.wait(30000));
+
+        // From the moment Shop's pages are all done until Slow's first one is, only Slow is
+        // being fetched.
+        bool checked = false;
+        for (const QString &line : progressLines(f.link.lines)) {
+            pw::link::Progress p;
+            QVERIFY2(pw::link::parseProgressLine(line, p), qPrintable(line));
+            if (p.done >= 3 && p.done < 6) {
+                QCOMPARE(p.listName, u"Slow"_s);
+                checked = true;
+            }
+        }
+        QVERIFY2(checked, qPrintable(progressLines(f.link.lines).join(u" | "_s)));
+    }
+
     // What a real client sees on the link: progress during the run, each list's status
     // line, then the end of the run.
     void lineClientSeesProgressAndStatus()

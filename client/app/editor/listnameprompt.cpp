@@ -37,9 +37,12 @@ QString ListNamePrompt::name() const
 
 void ListNamePrompt::showEvent(QShowEvent *event)
 {
-    m_name->clear();
-    m_name->setFocus();
+    // Shown again after a name was refused: the name stays, selected, to be typed over,
+    // and the prompt takes the keyboard even where no window manager hands it over.
+    m_name->selectAll();
+    m_name->setFocus(Qt::OtherFocusReason);
     QDialog::showEvent(event);
+    activateWindow();
 }
 
 } // namespace pw::client

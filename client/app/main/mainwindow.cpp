@@ -78,6 +78,11 @@ MainWindow::MainWindow(QWidget *parent)
 {
     setObjectName(u"main"_s);
     setWindowTitle(u"Pagewarden"_s);
+    // A browser that fails after its opener started is told as one that never started.
+    gui::UrlOpener::setFailureHandler([this](const QUrl &url) {
+        QWidget *over = QApplication::activeWindow();
+        gui::Prompt::error(over ? over : this, text::noBrowser(url.toString()));
+    });
     resize(750, 468);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -131,6 +136,7 @@ MainWindow::MainWindow(QWidget *parent)
 
 MainWindow::~MainWindow()
 {
+    gui::UrlOpener::setFailureHandler({});
     delete m_editor; // before the members it reports to are gone
     qApp->removeEventFilter(m_hintFilter);
     // QWidget's destructor closes the window and so hides the WebBox windows: the window

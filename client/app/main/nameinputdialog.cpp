@@ -35,8 +35,14 @@ NameInputDialog::NameInputDialog(const QString &caption, const QString &label, Q
 
 void NameInputDialog::acceptIfValid()
 {
-    if (!m_check || m_check(*this))
+    if (!m_check || m_check(*this)) {
         accept();
+        return;
+    }
+    // The name goes back to be typed over, whatever had the focus while the message showed.
+    activateWindow();
+    m_field->setFocus(Qt::OtherFocusReason);
+    m_field->selectAll();
 }
 
 } // namespace pw::client

@@ -28,11 +28,6 @@ bool hasControlCharacter(const QString &text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.category() == QChar::Other_Control; });
 }
 
-QString invalidMessage(const QString &name)
-{
-    return name + u" contains invalid characters. Please re-enter."_s;
-}
-
 // Every line's first mention of the old folder, ignoring case, names the new one: the
 // stored pages moved with the folder.
 QByteArray movedPaths(const QByteArray &content, const QString &oldFolder, const QString &newFolder)
@@ -70,7 +65,7 @@ void TreeCommands::newFolder()
             return false;
         }
         if (hasControlCharacter(name)) {
-            gui::Prompt::error(&d, invalidMessage(name));
+            gui::Prompt::error(&d, invalidNameMessage(name));
             return false;
         }
         QStringList taken = m_main.tree()->nodeTexts();
@@ -135,7 +130,7 @@ void TreeCommands::rename()
         }
         const QString error = listNameError(name, {});
         if (!error.isEmpty() || hasControlCharacter(name)) {
-            gui::Prompt::error(&d, invalidMessage(name));
+            gui::Prompt::error(&d, invalidNameMessage(name));
             return false;
         }
         if (!isList) {

@@ -99,6 +99,7 @@ WebBoxWindow::WebBoxWindow(QMdiArea *area, int slot, const QString &name, QWidge
     m_inbox = list;
     m_inbox->setObjectName(u"inbox"_s);
     m_inbox->setHeaderLabels({u"Description"_s, u"URL"_s, u"Date/Time"_s});
+    m_inbox->viewport()->installEventFilter(this);
     m_inbox->setRootIsDecorated(false);
     m_inbox->setUniformRowHeights(true);
     m_inbox->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -578,6 +579,23 @@ void WebBoxWindow::browserClosed(PageViewer *viewer)
         m_browserPaths[slot].clear();
         --m_browserCount;
     }
+}
+
+bool WebBoxWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_inbox->viewport() && event->type() == QEvent::Resize)
+        keepColumnsInView();
+    return QWidget::eventFilter(watched, event);
+}
+
+void WebBoxWindow::keepColumnsInView()
+{
+    constexpr int kLeastUrl = 120;
+    constexpr int kLeastDescription = 60;
+    QHeaderView *header = m_inbox->header();
+    const int room = m_inbox->viewport()->width() - header->sectionSize(2) - kLeastUrl;
+    if (header->sectionSize(0) > room)
+        header->resizeSection(0, std::max(kLeastDescription, std::min(room, m_inbox->viewport()->width() / 3)));
 }
 
 void WebBoxWindow::closeEvent(QCloseEvent *event)

@@ -85,8 +85,12 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // The description never takes the room of the other two columns: the date shows
+    // whole and the URL keeps some of the width.
+    void keepColumnsInView();
     void onItemClicked();
     void updateUnread();
     // Where a new row goes: at the top while the latest are shown first.

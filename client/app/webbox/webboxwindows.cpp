@@ -65,7 +65,8 @@ int WebBoxWindows::showWebBox(const QString &name)
     // The size the user gave the last one, as far as the area holds it.
     if (const QSize remembered = rememberedSize(kWebBoxSizeKey); remembered.isValid())
         frame->resize(remembered.boundedTo(area).expandedTo(QSize(300, 160)));
-    window->createColumns(width);
+    // Columns for the size the window has, not the area's: it may be a remembered smaller one.
+    window->createColumns(std::min(width, frame->width()));
     window->loadWebBox();
     frame->show();
     return slot;

@@ -111,15 +111,13 @@ void RunRecord::sendProgress()
     m_progressTimer.start();
 }
 
-void RunRecord::pageChecked(const QString &listDone)
+void RunRecord::pageChecked(bool listDone)
 {
     ++m_progress.done;
-    if (listDone.isEmpty()) {
+    if (listDone)
+        sendProgress();
+    else
         updateProgress();
-        return;
-    }
-    m_progress.listName = listDone;
-    sendProgress();
 }
 
 void RunRecord::flushProgress()

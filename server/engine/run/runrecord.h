@@ -77,9 +77,8 @@ public:
     void sendProgress();
     void flushProgress();
     void setProgressList(const QString &listName) { m_progress.listName = listName; }
-    // A page's check is done; with the name of its list when that was the list's last page,
-    // which the client is told at once.
-    void pageChecked(const QString &listDone);
+    // A page's check is done; the last page of its list is told at once.
+    void pageChecked(bool listDone);
 
     // A list joins the run's record (once per run) with what was last found of its pages.
     void addList(const QString &name, const QString &dataDirectory);

@@ -97,6 +97,14 @@ public:
     // A busy slot other than `slot` works on this list.
     bool otherOnList(int slot, int listIndex) const;
     // Runs `f` on the work of every busy slot.
+    // The work of every slot with a page in hand: fetching it or having it worked on.
+    template <typename F> void forEachPageInHand(F &&f)
+    {
+        for (Slot &s : m_slots) {
+            if (s.active && !s.ending)
+                f(s.work);
+        }
+    }
     template <typename F> void forEachWork(F &&f)
     {
         for (Slot &s : m_slots) {
