@@ -16,12 +16,14 @@
 #include "gui/prompt.h"
 #include "store/fileio.h"
 #include "store/passwordcipher.h"
+#include "store/pagestatus.h"
 #include "store/paths.h"
 #include "store/urllist.h"
 #include "store/webboxeslist.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -407,6 +409,32 @@ private Q_SLOTS:
         QCOMPARE(e.extensionValues(pw::kIncludeSelectorKey), QStringList{u"article"_s});
         QCOMPARE(e.extensionValues(pw::kExcludeSelectorKey), QStringList{u"//h2"_s});
         QCOMPARE(column(editor, 7), QStringList{u"article (leaving out //h2)"_s});
+    }
+
+    // At the editor's first size the description and the URL keep room, no column runs
+    // past the window, and a result cut short is whole in its tool tip.
+    void columnsShareTheWidth()
+    {
+        Fixture f;
+        const QString url = u"http://shop.example/kettles/electric/stainless.html"_s;
+        QVERIFY(pw::writeUrlList(pw::paths::dataDir(), u"Prices"_s, {pwtest::urlEntry(url, u"Kettle"_s)}));
+        const QString result = u"Error \"404: Not Found.\" on "_s + url;
+        QVERIFY(pw::writePageStatus(pw::pageStatusFile(pw::paths::dataDir(), u"Prices"_s),
+                                    {{url, QDateTime::currentDateTimeUtc(), result, 1, {}}}));
+        UrlListEditor *editor = f.window->openListEditor(u"Prices"_s);
+        editor->show();
+        QCOMPARE(editor->width(), 910);
+        auto *table = editor->findChild<QTreeWidget *>(u"urlviewer"_s);
+        QHeaderView *header = table->header();
+        const auto widths = [&]() -> QString {
+            QStringList w;
+            for (int i = 0; i < header->count(); ++i)
+                w.append(QString::number(header->sectionSize(i)));
+            return w.join(u" + "_s) + u" in "_s + QString::number(table->viewport()->width());
+        };
+        QTRY_VERIFY2(header->sectionSize(1) >= 120 && header->sectionSize(0) >= 120, qPrintable(widths()));
+        QVERIFY2(header->length() <= table->viewport()->width(), qPrintable(widths()));
+        QCOMPARE(table->topLevelItem(0)->toolTip(5), result);
     }
 
     // The Alert Me page: filled from the record, checked at once, tried against the stored

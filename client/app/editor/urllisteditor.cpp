@@ -132,11 +132,13 @@ UrlListEditor::UrlListEditor(const ListContext &context)
     m_table->setColumnCount(9);
     m_table->setHeaderLabels({u"Description"_s, u"URL"_s, u"Last Modified"_s, u"Size"_s, u"Last Checked"_s, u"Result"_s,
                               u"Changes By"_s, u"Watches"_s, u"Alerts"_s});
-    const int widths[] = {150, 175, 100, 55, 140, 220, 90, 120, 120};
+    const int widths[] = {130, 130, 100, 45, 140, 110, 80, 90, 90};
     for (int i = 0; i < 9; ++i)
         m_table->setColumnWidth(i, widths[i]);
-    // The URL takes the room the window has; the dates are never cut off.
-    fitColumns(m_table->header(), 1, {LastModifiedColumn, LastCheckedColumn});
+    // The description and the URL share the room the window has; the dates are never cut
+    // off; the result is cut short on screen and whole in its tool tip.
+    fitColumns(m_table->header(), UrlColumn, {LastModifiedColumn, LastCheckedColumn});
+    m_table->header()->setSectionResizeMode(DescriptionColumn, QHeaderView::Stretch);
     m_table->setRootIsDecorated(false);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -547,7 +549,7 @@ void UrlListEditor::showStatus(QTreeWidgetItem *row) const
                  status.lastChecked.isValid() ? datetime::fullText(status.lastChecked.toLocalTime()) : QString());
     row->setText(ResultColumn, status.result);
     row->setIcon(ResultColumn, status.failed() ? style->standardIcon(QStyle::SP_MessageBoxCritical) : QIcon());
-    row->setToolTip(ResultColumn, status.failed() ? status.result : QString());
+    row->setToolTip(ResultColumn, status.result);
     const bool failing = status.failing(m_context.settings.settings().failingAfterRuns);
     row->setIcon(DescriptionColumn, failing ? style->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
     const QString why =
