@@ -18,6 +18,7 @@
 #include "store/paths.h"
 #include "store/webbox.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -233,6 +234,53 @@ private Q_SLOTS:
         QVERIFY(!f.warning(u"News"_s));
         QVERIFY(f.node(u"News"_s)->toolTip(0).isEmpty());
         QVERIFY(f.warning(u"Prices"_s));
+    }
+
+    // The failing tool tip names each page's address once.
+    void failingToolTipSaysTheAddressOnce()
+    {
+        Fixture f;
+        const QString url = u"http://shop.example/kettle.html"_s;
+        Fixture::writeStatus(u"News"_s,
+                             {{url, utc(2026, 12, 1), u"Error \"404: File not found.\" on "_s + url, 3, {}}});
+        f.startConnected();
+        QCOMPARE(f.node(u"News"_s)->toolTip(0),
+                 u"1 page is failing:\n"_s + url + u" (Error \"404: File not found.\")"_s);
+    }
+
+    // What is drawn is also told to assistive technology; a closed folder shows the unread
+    // pages and the failing mark of the lists inside it.
+    void marksAreToldAndFoldersSumThem()
+    {
+        Fixture f;
+        Fixture::writeBox(u"News"_s, {f.record(u"A"_s), f.record(u"B"_s), f.record(u"C"_s, true)});
+        Fixture::writeStatus(u"News"_s, {kFailing});
+        f.startConnected();
+        UrlTree *tree = f.window->tree();
+        QTreeWidgetItem *folder = tree->findItems(u"Folder"_s, Qt::MatchExactly | Qt::MatchRecursive).first();
+        // The name the tree's accessible cell of `item` gives.
+        const auto heard = [tree](const QTreeWidgetItem *item) -> QString {
+            QAccessibleInterface *view = QAccessible::queryAccessibleInterface(tree);
+            QStringList names;
+            for (int i = 0; view && i < view->childCount(); ++i) {
+                const QString name = view->child(i) ? view->child(i)->text(QAccessible::Name) : QString();
+                if (name == item->text(0) || name.startsWith(item->text(0) + u',')
+                    || name.startsWith(item->text(0) + u' '))
+                    return name;
+                names.append(name);
+            }
+            return u"not among: "_s + names.join(u" | "_s);
+        };
+        tree->expandItem(folder);
+        QCOMPARE(heard(f.node(u"News"_s)), u"News, 2 unread, failing"_s);
+        QCOMPARE(tree->shownText(folder), u"Folder"_s);
+        QCOMPARE(heard(folder), u"Folder"_s);
+
+        tree->collapseItem(folder);
+        QCOMPARE(tree->shownText(folder), u"Folder (2)"_s);
+        QVERIFY(tree->shownOption(folder).font.bold());
+        QVERIFY(sameIcon(tree->shownOption(folder).icon, QStyle::SP_MessageBoxWarning));
+        QCOMPARE(heard(folder), u"Folder, 2 unread, failing"_s);
     }
 
     void failingThresholdFromSetup()

@@ -24,6 +24,22 @@ constexpr int kPagesNamed = 5;
 // Soon enough to look immediate, long enough to gather a burst of new records.
 constexpr int kUnreadDelayMs = 150;
 
+// A result that ends with the page's address ("Error ... on <URL>") without it: the line
+// names the address already.
+QString withoutAddress(const QString &result, const QString &url)
+{
+    if (url.isEmpty() || !result.endsWith(url) || result.size() == url.size())
+        return result;
+    QString rest = result.chopped(url.size()).trimmed();
+    for (const QString &joint : {u" on"_s, u" of"_s, u":"_s}) {
+        if (rest.endsWith(joint)) {
+            rest.chop(joint.size());
+            break;
+        }
+    }
+    return rest.trimmed();
+}
+
 } // namespace
 
 ListMarks::ListMarks(UrlTree &tree, const ListCatalog &catalog, const WebBoxWindows &webBoxes, QObject *parent)
@@ -100,7 +116,7 @@ QString ListMarks::failingReason(const QString &listName, int failingAfterRuns)
     std::sort(failing.begin(), failing.end(), [](const PageStatus &a, const PageStatus &b) { return a.url < b.url; });
     QStringList lines{failing.size() == 1 ? u"1 page is failing:"_s : u"%1 pages are failing:"_s.arg(failing.size())};
     for (qsizetype i = 0; i < failing.size() && i < kPagesNamed; ++i)
-        lines.append(failing.at(i).url + u" ("_s + failing.at(i).result + u")"_s);
+        lines.append(failing.at(i).url + u" ("_s + withoutAddress(failing.at(i).result, failing.at(i).url) + u")"_s);
     if (failing.size() > kPagesNamed)
         lines.append(u"and %1 more"_s.arg(failing.size() - kPagesNamed));
     return lines.join(u'\n');

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QStyle>
 #include <QStyledItemDelegate>
 
@@ -16,6 +17,33 @@ using namespace Qt::StringLiterals;
 namespace pw::client {
 
 namespace {
+
+// What a node shows beside its name: a URL List its own unread count and failing mark; a
+// collapsed folder those of every list inside it, as mail programs show folders.
+struct NodeMarks
+{
+    int unread = 0;
+    bool failing = false;
+};
+
+void addListMarks(const QTreeWidgetItem *item, NodeMarks &marks)
+{
+    marks.unread += item->data(0, UrlTree::UnreadCountRole).toInt();
+    marks.failing = marks.failing || !item->data(0, UrlTree::FailingRole).toString().isEmpty();
+    for (int i = 0; i < item->childCount(); ++i)
+        addListMarks(item->child(i), marks);
+}
+
+NodeMarks marksOf(const UrlTree &tree, const QTreeWidgetItem *item)
+{
+    NodeMarks marks;
+    if (!item)
+        return marks;
+    if (tree.isUrlList(item) || item->childCount() == 0 || !item->isExpanded()) {
+        addListMarks(item, marks);
+    }
+    return marks;
+}
 
 // Draws a node as its name plus what the roles add; the item's text stays the name.
 class UrlTreeDelegate final : public QStyledItemDelegate
@@ -35,14 +63,16 @@ protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
-        const int count = index.data(UrlTree::UnreadCountRole).toInt();
+        const auto *tree = static_cast<const UrlTree *>(parent());
+        const NodeMarks marks = marksOf(*tree, tree->itemFromIndex(index));
+        const int count = marks.unread;
         if (count > 0) {
             option->text += u" (%1)"_s.arg(count);
             option->font.setBold(true);
             // The text's room is measured with these: the bold, longer text must fit.
             option->fontMetrics = QFontMetrics(option->font);
         }
-        if (!index.data(UrlTree::FailingRole).toString().isEmpty()) {
+        if (marks.failing) {
             option->icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
             option->features |= QStyleOptionViewItem::HasDecoration;
         }
@@ -67,12 +97,39 @@ UrlTree::UrlTree(QWidget *parent)
     setDropIndicatorShown(true);
     setDragDropMode(QAbstractItemView::InternalMove);
     setItemDelegate(new UrlTreeDelegate(this));
+    // A folder shows the marks of its lists while it is closed.
+    connect(this, &QTreeWidget::itemExpanded, this, &UrlTree::refreshAccessibleTexts);
+    connect(this, &QTreeWidget::itemCollapsed, this, &UrlTree::refreshAccessibleTexts);
+    // A renamed node is read by its new name.
+    connect(this, &QTreeWidget::itemChanged, this, &UrlTree::refreshAccessibleTexts);
+}
+
+void UrlTree::refreshAccessibleTexts()
+{
+    // Setting the texts changes the items: once round is enough.
+    if (m_refreshingTexts)
+        return;
+    const QScopedValueRollback busy(m_refreshingTexts, true);
+    // A screen reader hears what is drawn: "News, 3 unread, failing".
+    QTreeWidgetItemIterator it(this);
+    for (; *it; ++it) {
+        const NodeMarks marks = marksOf(*this, *it);
+        QString text = (*it)->text(0);
+        if (marks.unread > 0)
+            text += u", %1 unread"_s.arg(marks.unread);
+        if (marks.failing)
+            text += u", failing"_s;
+        if ((*it)->data(0, Qt::AccessibleTextRole).toString() != text)
+            (*it)->setData(0, Qt::AccessibleTextRole, text);
+    }
 }
 
 void UrlTree::setUnreadCount(QTreeWidgetItem *item, int count)
 {
-    if (item && unreadCount(item) != std::max(count, 0))
+    if (item && unreadCount(item) != std::max(count, 0)) {
         item->setData(0, UnreadCountRole, std::max(count, 0));
+        refreshAccessibleTexts();
+    }
 }
 
 int UrlTree::unreadCount(const QTreeWidgetItem *item)
@@ -87,6 +144,7 @@ void UrlTree::setFailing(QTreeWidgetItem *item, const QString &why)
     item->setData(0, FailingRole, why);
     // The reason on hover; without one the tree's own hint shows again.
     item->setToolTip(0, why);
+    refreshAccessibleTexts();
 }
 
 bool UrlTree::isFailing(const QTreeWidgetItem *item)
@@ -162,6 +220,7 @@ void UrlTree::refreshImages()
     }
     if (QTreeWidgetItem *top = root())
         top->setExpanded(true);
+    refreshAccessibleTexts();
 }
 
 QIcon UrlTree::imageIcon(Image image)

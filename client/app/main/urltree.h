@@ -52,6 +52,9 @@ public:
     // `why` empty: not failing.
     void setFailing(QTreeWidgetItem *item, const QString &why);
     static bool isFailing(const QTreeWidgetItem *item);
+    // Gives every node the text assistive technology reads: its name, unread count and
+    // failing mark, a closed folder those of the lists inside it.
+    void refreshAccessibleTexts();
     // How the node is drawn: its name with the unread count when there is one ("News (3)"),
     // in bold then, and the warning icon while a page is failing.
     QStyleOptionViewItem shownOption(const QTreeWidgetItem *item) const;
@@ -79,6 +82,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    bool m_refreshingTexts = false;
     bool acceptsDrag(const QDropEvent *event) const;
 
     const QStringList *m_names = nullptr;
