@@ -188,7 +188,11 @@ private Q_SLOTS:
         server.send({"TRANSFERINFO Last Retrieval: [Completed:3] [New/Modified:1] [Unchanged:2] [Errors:0]",
                      "TRANSFERACTIVE FALSE"});
         QTRY_COMPARE(window.panelText(0), u"Pagewarden Idle."_s);
-        QCOMPARE(window.panelText(1), u"Last Retrieval: [Completed:3] [New/Modified:1] [Unchanged:2] [Errors:0]"_s);
+        // With the time it came, so two runs' lines differ.
+        const QString panel = window.panelText(1);
+        const QString line = u"Last Retrieval: [Completed:3] [New/Modified:1] [Unchanged:2] [Errors:0] at "_s;
+        QVERIFY2(panel.startsWith(line), qPrintable(panel));
+        QVERIFY2(QLocale().toTime(panel.mid(line.size()), QLocale::ShortFormat).isValid(), qPrintable(panel));
         // Still aborting: only "ABORTING FALSE" gives Retrieve All back.
         QVERIFY(!retrieveAll->isEnabled());
         server.send({"ABORTING FALSE"});

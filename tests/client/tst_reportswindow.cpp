@@ -122,6 +122,24 @@ private Q_SLOTS:
         Q_UNUSED(first);
     }
 
+    // With reports off the window says so and where to turn them on; with them on it
+    // says nothing.
+    void reportsOffAreExplained()
+    {
+        ReportsFixture f;
+        QVERIFY(f.open());
+        f.window->clientSettings().settings().reportsEnabled = false;
+        f.show();
+        auto *hint = f.reports->findChild<QLabel *>(u"reportsoffhint"_s);
+        QVERIFY(hint && hint->isVisible());
+        QCOMPARE(hint->text(), u"Reports are off, so retrievals make no new reports. Turn them on with \"Enable "
+                               "Reports\" on the Reports page of Actions > Setup."_s);
+        f.reports->close();
+        f.window->clientSettings().settings().reportsEnabled = true;
+        f.show();
+        QVERIFY(!hint->isVisible());
+    }
+
     void deletingAReportWhoseFileIsGone()
     {
         ReportsFixture f;
@@ -228,7 +246,7 @@ private Q_SLOTS:
         const ReportRecord third = f.writeReport(u"Sport"_s, u"3/7/2026 9:20:00 PM"_s);
         announce(third);
         f.server.send({"TRANSFERINFO done"});
-        QTRY_COMPARE(f.window->panelText(1), u"done"_s);
+        QTRY_VERIFY(f.window->panelText(1).startsWith(u"done at "_s));
         QCOMPARE(f.shownRows().size(), 2);
         f.show();
         QCOMPARE(f.shownRows().size(), 3);

@@ -23,6 +23,7 @@
 #include "gui/prompt.h"
 #include "gui/urlopener.h"
 #include "gui/waitcursor.h"
+#include "store/clock.h"
 #include "store/fileio.h"
 #include "store/nmdialup.h"
 #include "store/paths.h"
@@ -36,6 +37,7 @@
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -118,8 +120,11 @@ MainWindow::MainWindow(QWidget *parent)
     connect(&m_dispatcher, &LinkDispatcher::transferActiveChanged, this, &MainWindow::setTransferActive);
     connect(&m_dispatcher, &LinkDispatcher::abortingChanged, this, &MainWindow::setAborting);
     connect(&m_dispatcher, &LinkDispatcher::transferInfo, this, [this](const QString &text) {
-        m_panels[1]->setText(text);
-        m_panels[1]->setToolTip(text); // whole, should the window be narrow
+        // The server tells it as a run ends: the time tells one run's line from the next's.
+        const QString shown =
+            text + u" at "_s + QLocale().toString(Clock::currentDateTime().time(), QLocale::ShortFormat);
+        m_panels[1]->setText(shown);
+        m_panels[1]->setToolTip(shown); // whole, should the window be narrow
     });
     connect(&m_dispatcher, &LinkDispatcher::scheduleUpdated, &m_settings, &ClientSettings::reloadSchedule);
     connect(&m_dispatcher, &LinkDispatcher::inboxUpdate, this, [this](const link::InboxUpdate &update) {

@@ -22,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QTableView>
@@ -54,6 +55,13 @@ ReportsWindow::ReportsWindow(ClientSettings &settings, const PrintSetup &printSe
     setWindowTitle(u"Pagewarden Reports"_s);
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);
+    // With reports off the list only ever holds old reports: say why and where to change it.
+    m_offHint = new QLabel(u"Reports are off, so retrievals make no new reports. Turn them on with \"Enable "
+                           "Reports\" on the Reports page of Actions > Setup."_s,
+                           this);
+    m_offHint->setObjectName(u"reportsoffhint"_s);
+    m_offHint->setWordWrap(true);
+    layout->addWidget(m_offHint);
 
     m_model = new ReportsModel(m_rows, this);
     m_reportView = new QTableView(this);
@@ -117,6 +125,7 @@ ReportsWindow::~ReportsWindow()
 
 void ReportsWindow::showReports()
 {
+    m_offHint->setVisible(!m_settings.settings().reportsEnabled);
     {
         gui::WaitCursor wait;
         loadReports();

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QLabel;
 class QTableView;
 
 namespace pw::client {
@@ -58,6 +59,7 @@ private:
     ReportRows m_rows;
     ReportsModel *m_model = nullptr;
     QTableView *m_reportView = nullptr;
+    QLabel *m_offHint = nullptr;
 };
 
 } // namespace pw::client
