@@ -4,6 +4,7 @@
 
 #include "store/clock.h"
 #include "store/datetimetext.h"
+#include "store/pagestatus.h"
 #include "store/paths.h"
 #include "store/webbox.h"
 
@@ -95,6 +96,28 @@ QString RunNotifier::summary(int pages, const QList<ListNews> &lists)
     return text + u" in "_s + namedLists(names);
 }
 
+QString RunNotifier::newsBody(const QList<ListNews> &lists)
+{
+    QStringList lines;
+    int total = 0;
+    for (const ListNews &list : lists) {
+        for (const NewsPage &page : list.pages) {
+            if (++total > kNamedPages)
+                continue;
+            const QString name = page.description.isEmpty() ? page.url : page.description;
+            QString line = name + (page.isNew ? u" (new)"_s : u" (changed)"_s);
+            if (lists.size() > 1)
+                line = list.name + u": "_s + line;
+            lines.append(line);
+        }
+    }
+    if (total > kNamedPages)
+        lines.append(u"and %1 more"_s.arg(total - kNamedPages));
+    lines.append(lists.isEmpty() ? u"Click to open Pagewarden."_s
+                                 : u"Click to open the WebBox of %1."_s.arg(lists.first().name));
+    return lines.join(u'\n');
+}
+
 QList<ListNews> RunNotifier::listsWithNews(const QString &dataDir, const QStringList &known, const QDateTime &since,
                                            const QDateTime &unchangedBefore)
 {
@@ -105,14 +128,24 @@ QList<ListNews> RunNotifier::listsWithNews(const QString &dataDir, const QString
         if (!file.isFile() || (unchangedBefore.isValid() && file.lastModified() < unchangedBefore))
             continue;
         const WebBoxRead read = readWebBox(path, ReaderSide::Client);
-        int records = 0;
+        ListNews news{name, 0, {}};
+        QHash<QString, PageStatus> statuses;
+        bool statusRead = false;
         for (const WebBoxEntry &entry : read.entries) {
             const QDateTime when = datetime::parse(entry.dateTime);
-            if (when.isValid() && when >= since)
-                ++records;
+            if (!when.isValid() || when < since)
+                continue;
+            ++news.records;
+            // The page status of the run says whether the page was new or changed.
+            if (!statusRead) {
+                statuses = readPageStatus(pageStatusFile(dataDir, name));
+                statusRead = true;
+            }
+            const bool isNew = statuses.value(entry.url).result == QLatin1StringView(kResultNew);
+            news.pages.append({entry.description, entry.url, isNew});
         }
-        if (records > 0)
-            result.append({name, records});
+        if (news.records > 0)
+            result.append(news);
     }
     return result;
 }
@@ -144,8 +177,7 @@ void RunNotifier::onRunFinished()
     const QList<ListNews> lists = listsWithNews(dataDir, m_engine.knownLists(), since, m_runStartWall);
     m_pendingSummary = summary(pages, lists);
     m_firstList = lists.isEmpty() ? QString() : lists.first().name;
-    m_notices.show(m_pendingSummary, m_firstList.isEmpty() ? u"Click to open Pagewarden."_s
-                                                           : u"Click to open the WebBox of %1."_s.arg(m_firstList));
+    m_notices.show(m_pendingSummary, newsBody(lists));
 }
 
 void RunNotifier::showFailing()

@@ -13,11 +13,22 @@ namespace pw::server {
 class RunEngine;
 struct FailingPage;
 
+// A page a run added to a WebBox.
+struct NewsPage
+{
+    QString description;
+    QString url;
+    bool isNew = false; // else changed
+
+    friend bool operator==(const NewsPage &, const NewsPage &) = default;
+};
+
 // A URL List and the number of WebBox records that a run added to it.
 struct ListNews
 {
     QString name;
     int records = 0;
+    QList<NewsPage> pages; // the records' pages, oldest first
 
     friend bool operator==(const ListNews &, const ListNews &) = default;
 };
@@ -45,6 +56,8 @@ public:
 
     // "4 new or changed pages in News, Prices".
     static QString summary(int pages, const QList<ListNews> &lists);
+    // The notice's body: the pages, each new or changed, a few of them, then what a click does.
+    static QString newsBody(const QList<ListNews> &lists);
     // "2 pages are failing in News" and one line per page with its reason.
     static QString failingSummary(const QList<FailingPage> &pages);
     static QString failingBody(const QList<FailingPage> &pages);

@@ -15,6 +15,7 @@ using namespace Qt::StringLiterals;
 using Counters = pw::server::Counters;
 using Response = pwtest::ScriptedHttpServer::Response;
 using pw::server::ListNews;
+Q_DECLARE_METATYPE(QList<pw::server::ListNews>)
 
 namespace {
 
@@ -225,6 +226,29 @@ private Q_SLOTS:
         QCOMPARE(pw::server::RunNotifier::summary(pages, news), summary);
     }
 
+    void bodyNamesPagesNewOrChanged_data()
+    {
+        QTest::addColumn<QList<ListNews>>("lists");
+        QTest::addColumn<QString>("body");
+        const pw::server::NewsPage kettle{u"Kettle"_s, u"http://shop/k"_s, false};
+        const pw::server::NewsPage toaster{u"Toaster"_s, u"http://shop/t"_s, true};
+        QTest::newRow("one list") << QList<ListNews>{{u"Shop"_s, 2, {kettle, toaster}}}
+                                  << u"Kettle (changed)\nToaster (new)\nClick to open the WebBox of Shop."_s;
+        QTest::newRow("no description") << QList<ListNews>{{u"Shop"_s, 1, {{QString(), u"http://shop/x"_s, true}}}}
+                                        << u"http://shop/x (new)\nClick to open the WebBox of Shop."_s;
+        QList<pw::server::NewsPage> seven(7, kettle);
+        QTest::newRow("five named, the rest counted")
+            << QList<ListNews>{{u"Shop"_s, 7, seven}, {u"News"_s, 1, {toaster}}}
+            << u"Shop: Kettle (changed)\nShop: Kettle (changed)\nShop: Kettle (changed)\nShop: Kettle (changed)\n"
+               "Shop: Kettle (changed)\nand 3 more\nClick to open the WebBox of Shop."_s;
+    }
+    void bodyNamesPagesNewOrChanged()
+    {
+        QFETCH(QList<ListNews>, lists);
+        QFETCH(QString, body);
+        QCOMPARE(pw::server::RunNotifier::newsBody(lists), body);
+    }
+
     void oneNoticePerRunWithNews()
     {
         NewsFixture n;
@@ -236,6 +260,9 @@ private Q_SLOTS:
         const StandInNotifications::Call &call = m_standIn.calls.first();
         QCOMPARE(call.appName, u"Pagewarden"_s);
         QCOMPARE(call.summary, u"3 new or changed pages in News, Prices"_s);
+        // The body names the pages, each new or changed.
+        QCOMPARE(call.body, u"News: Page (new)\nNews: Page (new)\nPrices: Page (new)\n"
+                            "Click to open the WebBox of News."_s);
         QVERIFY(call.actions.contains(u"default"_s));
         QVERIFY(n.balloons.isEmpty());
 
@@ -396,7 +423,12 @@ private Q_SLOTS:
         home.writeFile(u"home/webdata/Broken/Broken.wbx"_s, QByteArray("[URL]\n\xff\xfe garbage\n"));
         const QList<ListNews> news = pw::server::RunNotifier::listsWithNews(
             dataDir, {u"Prices"_s, u"Broken"_s, u"Old"_s, u"Missing"_s, u"News"_s}, since);
-        QCOMPARE(news, (QList<ListNews>{{u"Prices"_s, 1}, {u"News"_s, 2}}));
+        QCOMPARE(news.size(), 2);
+        QCOMPARE(news[0].name, u"Prices"_s);
+        QCOMPARE(news[0].records, 1);
+        QCOMPARE(news[1].name, u"News"_s);
+        QCOMPARE(news[1].records, 2);
+        QCOMPARE(news[1].pages.size(), 2);
     }
 };
 
