@@ -217,7 +217,12 @@ QWidget *UrlEntryDialog::createEnterPage()
     form->addRow(u"Username:"_s, m_username);
     form->addRow(u"Password:"_s, m_password);
     layout->addLayout(form);
+    m_description->setToolTip(u"The name the page has in the list and its WebBox"_s);
+    m_url->setToolTip(u"The whole address of the page, such as https://example.org/news.html"_s);
+    m_username->setToolTip(u"For a page behind a login (basic authentication)"_s);
+    m_password->setToolTip(u"Stored enciphered with the list"_s);
     m_maskPassword = checkBox(u"Mask Password"_s, u"maskpassword"_s, page);
+    m_maskPassword->setToolTip(u"Show the password as dots"_s);
     layout->addWidget(m_maskPassword);
 
     auto *fetchRow = new QHBoxLayout;
@@ -251,13 +256,19 @@ QWidget *UrlEntryDialog::createCustomizePage()
     m_detectByText = new QRadioButton(u"Page text"_s, detect);
     m_detectByText->setObjectName(u"detectbytext"_s);
     m_detectByDate = new QRadioButton(u"Server date and size"_s, detect);
+    m_detectByText->setToolTip(u"Compare the text a reader sees; markup alone is no change"_s);
+    m_detectByDate->setToolTip(u"Trust the date the server sends, or the page's size"_s);
     m_detectByDate->setObjectName(u"detectbydate"_s);
     modes->addWidget(m_detectByText);
     modes->addWidget(m_detectByDate);
     modes->addStretch();
     detectLayout->addLayout(modes);
-    detectLayout->addWidget(new QLabel(u"Ignore text matching (one regular expression per line)"_s, detect));
+    auto *ignoreLabel = new QLabel(u"Ignore text matching (one regular expression per line)"_s, detect);
+    detectLayout->addWidget(ignoreLabel);
     m_ignoreText = new QPlainTextEdit(detect);
+    ignoreLabel->setBuddy(m_ignoreText);
+    m_ignoreText->setAccessibleName(u"Ignore text matching"_s);
+    m_ignoreText->setToolTip(u"Text that takes no part in the comparison, such as a clock or a counter"_s);
     m_ignoreText->setObjectName(u"ignoretext"_s);
     m_ignoreText->setTabChangesFocus(true);
     m_ignoreText->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -268,9 +279,13 @@ QWidget *UrlEntryDialog::createCustomizePage()
     m_ignoreStatus->setStyleSheet(u"QLabel { color: #B00000; }"_s);
     m_ignoreStatus->setWordWrap(true);
     detectLayout->addWidget(m_ignoreStatus);
-    const auto selectorField = [detect, detectLayout](const QString &caption, const QString &name) {
-        detectLayout->addWidget(new QLabel(caption, detect));
+    const auto selectorField = [detect, detectLayout](const QString &caption, const QString &name,
+                                                      const QString &accessibleName) {
+        auto *label = new QLabel(caption, detect);
+        detectLayout->addWidget(label);
         auto *field = new QPlainTextEdit(detect);
+        label->setBuddy(field);
+        field->setAccessibleName(accessibleName);
         field->setObjectName(name);
         field->setTabChangesFocus(true);
         field->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -278,9 +293,11 @@ QWidget *UrlEntryDialog::createCustomizePage()
         detectLayout->addWidget(field);
         return field;
     };
-    m_includeText =
-        selectorField(u"Watch only these parts (CSS selector or XPath, one per line)"_s, u"includeselectors"_s);
-    m_excludeText = selectorField(u"Leave out these parts"_s, u"excludeselectors"_s);
+    m_includeText = selectorField(u"Watch only these parts (CSS selector or XPath, one per line)"_s,
+                                  u"includeselectors"_s, u"Watch only these parts"_s);
+    m_includeText->setToolTip(u"Only what these selectors match is compared; empty: the whole page"_s);
+    m_excludeText = selectorField(u"Leave out these parts"_s, u"excludeselectors"_s, u"Leave out these parts"_s);
+    m_excludeText->setToolTip(u"What these selectors match is never compared"_s);
     m_selectorStatus = new QLabel(detect);
     m_selectorStatus->setObjectName(u"selectorstatus"_s);
     m_selectorStatus->setStyleSheet(u"QLabel { color: #B00000; }"_s);
@@ -311,6 +328,9 @@ QWidget *UrlEntryDialog::createCustomizePage()
     m_keepLatest = checkBox(u"Keep Only Latest Page"_s, u"keeplatest"_s, page);
     m_sizePriority = checkBox(u"Size Priority"_s, u"sizepriority"_s, page);
     m_highlighter = checkBox(u"Highlight Changes"_s, u"highlighter"_s, page);
+    m_keepLatest->setToolTip(u"The WebBox keeps only the newest version of this page"_s);
+    m_sizePriority->setToolTip(u"Judge by size even when the server sends a date"_s);
+    m_highlighter->setToolTip(u"Frame the changed passages of the page in the colour below"_s);
     options->addWidget(m_keepLatest);
     options->addWidget(m_sizePriority);
     options->addWidget(m_highlighter);
@@ -320,9 +340,22 @@ QWidget *UrlEntryDialog::createCustomizePage()
     m_timeLimit = lineEdit(u"delayvalue"_s, page);
     m_slowTimeout = lineEdit(u"timeoutvalue"_s, page);
     m_sizeThreshold = lineEdit(u"sizethreshold"_s, page);
-    numbers->addRow(u"HTTP Timeout:"_s, m_timeLimit);
-    numbers->addRow(u"Slow Timeout:"_s, m_slowTimeout);
-    numbers->addRow(u"Size Threshold:"_s, m_sizeThreshold);
+    // Named and counted as Setup names and counts them.
+    const auto numberRow = [numbers, page](const QString &caption, QLineEdit *field, const QString &unit,
+                                           const QString &tip) {
+        auto *row = new QHBoxLayout;
+        row->addWidget(field);
+        row->addWidget(new QLabel(unit, page));
+        auto *label = new QLabel(caption, page);
+        label->setBuddy(field);
+        field->setToolTip(tip);
+        numbers->addRow(label, row);
+    };
+    numberRow(u"HTTP Timeout:"_s, m_timeLimit, u"seconds"_s, u"The longest a retrieval of this page may take in all"_s);
+    numberRow(u"Slow Timeout:"_s, m_slowTimeout, u"seconds"_s,
+              u"The longest a retrieval may go without receiving anything"_s);
+    numberRow(u"Byte Threshold:"_s, m_sizeThreshold, u"bytes"_s,
+              u"Judged by size, a page is changed when its size moves by more than this"_s);
     layout->addLayout(numbers);
 
     auto *colours = new QGridLayout;
@@ -341,16 +374,20 @@ QWidget *UrlEntryDialog::createCustomizePage()
     layout->addLayout(colours);
 
     m_enableKey = checkBox(u"Enable Keyword Highlighting"_s, u"enablekey"_s, page);
+    m_enableKey->setToolTip(u"Set the keywords below in bold colour wherever they appear"_s);
     layout->addWidget(m_enableKey);
     auto *keywords = new QFormLayout;
     m_keyList = lineEdit(u"keylist"_s, page);
     keywords->addRow(u"Keywords:"_s, m_keyList);
+    m_keyList->setToolTip(u"Separate keywords with blanks; write a phrase in double quotes"_s);
     layout->addLayout(keywords);
     auto *phraseHint = new QLabel(u"Separate keywords with blanks; write a phrase in double quotes."_s, page);
     layout->addWidget(phraseHint);
     auto *match = new QHBoxLayout;
     m_word = checkBox(u"Match Whole Word Only"_s, u"word"_s, page);
     m_caseSensitive = checkBox(u"Match Case"_s, u"casesensitive"_s, page);
+    m_word->setToolTip(u"A keyword inside a longer word is not marked"_s);
+    m_caseSensitive->setToolTip(u"Upper and lower case must match the keyword's"_s);
     match->addWidget(m_word);
     match->addWidget(m_caseSensitive);
     layout->addLayout(match);

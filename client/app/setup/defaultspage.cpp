@@ -103,6 +103,7 @@ DefaultsPage::DefaultsPage(QWidget *parent)
     m_soundEffect = new QLineEdit(this);
     m_soundEffect->setObjectName(u"soundeffect"_s);
     m_soundEffect->setReadOnly(true);
+    m_soundEffect->setAccessibleName(u"Sound file"_s);
     m_browse = new QPushButton(u"Browse..."_s, this);
     m_browse->setObjectName(u"browsebtn"_s);
     m_browse->setAutoDefault(false);
