@@ -11,6 +11,7 @@
 #include "client/app/editor/urlentrydialog.h"
 #include "client/app/editor/urllisteditor.h"
 #include "client/app/main/urltree.h"
+#include "client/app/wizards/gettingstarteddialog.h"
 #include "client/core/newentry.h"
 #include "gui/colourpicker.h"
 #include "gui/prompt.h"
@@ -409,6 +410,23 @@ private Q_SLOTS:
         QCOMPARE(e.extensionValues(pw::kIncludeSelectorKey), QStringList{u"article"_s});
         QCOMPARE(e.extensionValues(pw::kExcludeSelectorKey), QStringList{u"//h2"_s});
         QCOMPARE(column(editor, 7), QStringList{u"article (leaving out //h2)"_s});
+    }
+
+    // The welcome window's "Watch a Page" step: the editor on a new list with the entry
+    // dialog open and the keyboard in its first field.
+    void welcomeStepOpensTheEntryDialog()
+    {
+        Fixture f;
+        f.window->showGettingStarted();
+        auto *welcome = f.window->findChild<pw::client::GettingStartedDialog *>();
+        QVERIFY(welcome);
+        welcome->findChild<QPushButton *>(u"watchpagebtn"_s)->click();
+        QTRY_VERIFY(!welcome->isVisible());
+        UrlListEditor *editor = f.window->listEditor();
+        QVERIFY(editor);
+        QCOMPARE(editor->listName(), QString());
+        UrlEntryDialog *dialog = entryDialog(editor);
+        QVERIFY(dialog && dialog->isVisible());
     }
 
     // At the editor's first size the description and the URL keep room, no column runs

@@ -86,8 +86,13 @@ MainWindow::MainWindow(QWidget *parent)
         gui::Prompt::error(over ? over : this, text::noBrowser(url.toString()));
     });
     resize(750, 468);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    if (const QScreen *screen = QGuiApplication::primaryScreen()) {
+        // The first time, a size that suits the screen; later the size the user left.
+        const QRect room = screen->availableGeometry();
+        resize(std::clamp(room.width() * 3 / 4, std::min(750, room.width()), 1400),
+               std::clamp(room.height() * 4 / 5, std::min(468, room.height()), 900));
+        move(room.center() - rect().center());
+    }
     restoreWindowGeometry(this, u"Main"_s);
 
     m_mdi = new QMdiArea(this);
@@ -973,6 +978,10 @@ void MainWindow::showGettingStarted()
 {
     auto *window = new GettingStartedDialog(listContext(), this);
     connect(window, &GettingStartedDialog::tutorialRequested, this, &MainWindow::showTutorial);
+    connect(window, &GettingStartedDialog::firstPageRequested, this, [this] {
+        if (UrlListEditor *editor = openListEditor({}))
+            editor->addUrl();
+    });
     connect(window, &GettingStartedDialog::setupRequested, m_setupDialog, &SetupDialog::showSetup);
     window->showAgain()->setChecked(m_settings.showFirst());
     window->open();

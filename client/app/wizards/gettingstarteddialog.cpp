@@ -54,6 +54,8 @@ GettingStartedDialog::GettingStartedDialog(const ListContext &context, QWidget *
     const Step steps[] = {
         {u"Take the tutorial: seven short pages that show how Pagewarden watches web pages for you."_s,
          u"Open Tutorial"_s, u"tutorialbtn"_s, &GettingStartedDialog::openTutorial},
+        {u"Watch your first page: type its address, and Pagewarden tells you when it changes."_s, u"Watch a Page"_s,
+         u"watchpagebtn"_s, &GettingStartedDialog::watchFirstPage},
         {u"Create ready-made URL Lists from the URL Library: software releases, security advisories, news, "
          "weather and more."_s,
          u"WebBox Quick Start"_s, u"quickstartbtn"_s, &GettingStartedDialog::openQuickStart},
@@ -97,12 +99,18 @@ GettingStartedDialog::GettingStartedDialog(const ListContext &context, QWidget *
     layout->addLayout(grid);
     layout->addStretch();
     layout->addLayout(bottom);
-    resize(520, 380);
+    resize(540, 420);
 }
 
 void GettingStartedDialog::openTutorial()
 {
     Q_EMIT tutorialRequested();
+    reject();
+}
+
+void GettingStartedDialog::watchFirstPage()
+{
+    Q_EMIT firstPageRequested();
     reject();
 }
 

@@ -8,8 +8,8 @@ class QCheckBox;
 
 namespace pw::client {
 
-// "Getting Started with Pagewarden": four steps, each with its button
-// (tutorial, Quick Start, Setup, help), and the choice not to show it at start, which is
+// "Getting Started with Pagewarden": five steps, each with its button
+// (tutorial, first page, Quick Start, Setup, help), and the choice not to show it at start, which is
 // stored as "ShowFirst" when it closes.
 class GettingStartedDialog final : public QDialog
 {
@@ -19,6 +19,8 @@ public:
     GettingStartedDialog(const ListContext &context, QWidget *parent);
 
     void openTutorial();
+    // The first page to watch: the editor on a new list, its entry dialog open.
+    void watchFirstPage();
     void openQuickStart();
     void openSetup();
     void openHelp();
@@ -26,6 +28,7 @@ public:
 
 Q_SIGNALS:
     void tutorialRequested();
+    void firstPageRequested();
     void setupRequested();
 
 protected:
