@@ -6,6 +6,7 @@
 
 #include "client/app/common/htmlview.h"
 #include "client/app/common/windowstate.h"
+#include "client/app/main/urltree.h"
 #include "client/app/webbox/informationwindow.h"
 #include "client/app/webbox/pageviewer.h"
 #include "client/app/webbox/webboxwindow.h"
@@ -17,11 +18,14 @@
 #include "store/paths.h"
 #include "store/webbox.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -409,6 +413,50 @@ private Q_SLOTS:
         QCOMPARE(header->sectionViewportPosition(2) + header->sectionSize(2), inbox->viewport()->width());
     }
 
+    // The keyboard alone: Enter on a list in the tree opens its WebBox, Enter on a row its
+    // page; Shift+F10 opens a context menu as the Menu key does; the page zooms with Ctrl
+    // and plus, minus and 0; Ctrl+Q is Exit.
+    void keyboardAlone()
+    {
+        Fixture f;
+        f.writeBox({f.row(u"A"_s, u"http://h.example/a.htm"_s, u"3/7/1999 9:05:12 PM"_s, "<p>Some text</p>")});
+        f.start();
+        f.window->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+        pw::client::UrlTree *tree = f.window->tree();
+        tree->setCurrentItem(tree->findListNode(u"News"_s));
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Return);
+        pw::client::WebBoxWindow *box = f.window->webBoxes().find(u"News"_s);
+        QVERIFY(box);
+
+        QTreeWidget *inbox = box->inbox();
+        inbox->setCurrentItem(inbox->topLevelItem(0));
+        inbox->topLevelItem(0)->setSelected(true);
+        inbox->setFocus();
+        QSignalSpy menu(inbox, &QWidget::customContextMenuRequested);
+        QTest::keyClick(inbox, Qt::Key_F10, Qt::ShiftModifier);
+        QCOMPARE(menu.size(), 1);
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+        QTest::keyClick(inbox, Qt::Key_Return);
+        QTRY_COMPARE(box->browserCount(), 1);
+
+        pw::client::PageViewer *viewer = box->browsers().first();
+        QWidget *view = viewer->view();
+        view->setFocus();
+        const qreal size = view->font().pointSizeF();
+        QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+        QTRY_VERIFY(view->font().pointSizeF() > size);
+        QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+        QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+        QVERIFY(view->font().pointSizeF() < size);
+        QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
+        QCOMPARE(view->font().pointSizeF(), size);
+
+        QCOMPARE(f.window->findChild<QAction *>(u"exititem"_s)->shortcut(), QKeySequence(QKeySequence::Quit));
+    }
+
     // Opened after a restart at the smaller size the user gave it, on a large main window,
     // and when the window is made smaller: all three columns show, no scroll bar.
     void columnsFitTheWindow()
@@ -457,6 +505,7 @@ private Q_SLOTS:
         qputenv("PATH", QFile::encodeName(bin.path()) + ':' + path);
         Prompt::clearShown();
         box->inbox()->setCurrentItem(box->inbox()->topLevelItem(0));
+        box->inbox()->topLevelItem(0)->setSelected(true);
         box->openSelectedInBrowser();
         qputenv("PATH", path);
         QTRY_COMPARE(Prompt::shown(), QStringList{pw::client::text::noBrowser(url)});

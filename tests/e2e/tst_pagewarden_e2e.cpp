@@ -89,8 +89,9 @@ private Q_SLOTS:
         QVERIFY(pw::gui::Prompt::shown().isEmpty());
 
         window->findChild<QAction *>(u"retrievebtn"_s)->trigger();
-        QTRY_COMPARE_WITH_TIMEOUT(window->panelText(1),
-                                  u"Last Retrieval: [Completed:2] [New/Modified:2] [Unchanged:0] [Errors:0]"_s, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->panelText(1).startsWith(
+                                     u"Last Retrieval: [Completed:2] [New/Modified:2] [Unchanged:0] [Errors:0] at "_s),
+                                 30000);
         QTRY_COMPARE(window->panelText(0), u"Pagewarden Idle."_s);
         QTRY_VERIFY(window->findChild<QAction *>(u"retrievebtn"_s)->isEnabled());
 

@@ -30,12 +30,15 @@
 #include "store/textlines.h"
 #include "store/webboxeslist.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -67,7 +70,29 @@ protected:
     {
         if (!enabled && event->type() == QEvent::ToolTip)
             return true;
+        if (event->type() == QEvent::KeyPress && watched == QApplication::focusWidget()) {
+            const auto *key = static_cast<const QKeyEvent *>(event);
+            if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)
+                return openContextMenu(QApplication::focusWidget());
+        }
         return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // Shift+F10 opens the context menu as the Menu key does: at the current item of a
+    // view, else in the middle of the widget.
+    static bool openContextMenu(QWidget *widget)
+    {
+        QWidget *target = widget;
+        QPoint at = widget->rect().center();
+        if (auto *view = qobject_cast<QAbstractItemView *>(widget)) {
+            target = view->viewport();
+            at = view->currentIndex().isValid() ? view->visualRect(view->currentIndex()).center()
+                                                : target->rect().center();
+        }
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &menu);
+        return true;
     }
 };
 
@@ -182,6 +207,7 @@ void MainWindow::createTreeWindow()
         loadTree(false);
     });
     connect(m_tree, &UrlTree::deleteKeyPressed, m_treeCommands, &TreeCommands::deleteKey);
+    connect(m_tree, &UrlTree::listOpenRequested, this, [this](const QString &name) { showWebBox(name); });
 
     m_treeDock = new QDockWidget(u"Pagewarden"_s, this);
     m_treeDock->setObjectName(u"treedock"_s);
@@ -258,7 +284,9 @@ void MainWindow::createMenus()
     web->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
     QAction *toggle = actions->addAction(u"&Toggle View"_s, this, &MainWindow::toggleTreeView);
     toggle->setShortcut(Qt::Key_F5);
-    actions->addAction(u"E&xit"_s, this, &QWidget::close);
+    QAction *exit = actions->addAction(u"E&xit"_s, this, &QWidget::close);
+    exit->setObjectName(u"exititem"_s);
+    exit->setShortcut(QKeySequence::Quit);
 
     m_webBoxesMenu = menuBar()->addMenu(u"WebBo&xes"_s);
     m_webBoxesMenu->setObjectName(u"webboxesmenu"_s);

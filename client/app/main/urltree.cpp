@@ -310,6 +310,10 @@ void UrlTree::keyPressEvent(QKeyEvent *event)
         Q_EMIT deleteKeyPressed();
         return;
     }
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && isUrlList(currentItem())) {
+        Q_EMIT listOpenRequested(currentItem()->text(0));
+        return;
+    }
     QTreeWidget::keyPressEvent(event);
 }
 

@@ -72,6 +72,8 @@ Q_SIGNALS:
     // A drop ended on a folder or the root (whether or not anything moved).
     void nodeDropped();
     void deleteKeyPressed();
+    // Enter on a URL List: its WebBox.
+    void listOpenRequested(const QString &name);
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

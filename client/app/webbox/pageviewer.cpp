@@ -11,6 +11,7 @@
 #include "gui/prompt.h"
 #include "gui/urlopener.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QLabel>
@@ -66,6 +67,30 @@ PageViewer::PageViewer(QWidget *parent)
 
     connect(m_view, &HtmlView::linkClicked, this, &PageViewer::openLink);
     connect(m_view, &HtmlView::linkCovered, this, &PageViewer::showLinkTarget);
+
+    // Zoom as browsers do; Ctrl and the wheel zoom in the view itself.
+    const auto zoomKey = [this](const QList<QKeySequence> &keys, const QString &name, int steps) {
+        auto *action = new QAction(this);
+        action->setObjectName(name);
+        action->setShortcuts(keys);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        connect(action, &QAction::triggered, this, [this, steps] { zoom(steps); });
+        addAction(action);
+    };
+    zoomKey({QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)}, u"zoomin"_s, 1);
+    zoomKey({QKeySequence::ZoomOut}, u"zoomout"_s, -1);
+    zoomKey({QKeySequence(Qt::CTRL | Qt::Key_0)}, u"zoomreset"_s, 0);
+}
+
+void PageViewer::zoom(int steps)
+{
+    // 0 puts the text back at its own size.
+    const int by = steps == 0 ? -m_zoom : steps;
+    if (by > 0)
+        m_view->zoomIn(by);
+    else if (by < 0)
+        m_view->zoomOut(-by);
+    m_zoom += by;
 }
 
 bool PageViewer::loadPage(const QString &path)

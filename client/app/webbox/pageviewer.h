@@ -49,7 +49,11 @@ Q_SIGNALS:
 protected:
     void closeEvent(QCloseEvent *event) override;
 
+    // Makes the text larger (steps above 0), smaller (below 0) or its own size again (0).
+    void zoom(int steps);
+
 private:
+    int m_zoom = 0; // steps from the text's own size
     HtmlView *m_view;
     QLabel *m_status;
     StoredPageAddress m_address;

@@ -100,6 +100,7 @@ WebBoxWindow::WebBoxWindow(QMdiArea *area, int slot, const QString &name, QWidge
     m_inbox->setObjectName(u"inbox"_s);
     m_inbox->setHeaderLabels({u"Description"_s, u"URL"_s, u"Date/Time"_s});
     m_inbox->viewport()->installEventFilter(this);
+    m_inbox->installEventFilter(this);
     m_inbox->setRootIsDecorated(false);
     m_inbox->setUniformRowHeights(true);
     m_inbox->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -585,6 +586,15 @@ bool WebBoxWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_inbox->viewport() && event->type() == QEvent::Resize)
         keepColumnsInView();
+    // Enter opens the page as a double click does.
+    if (watched == m_inbox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && selectedRow() >= 0) {
+            openInViewer(-1);
+            saveWebBox();
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
