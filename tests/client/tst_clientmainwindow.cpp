@@ -17,6 +17,7 @@
 #include <QDockWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QToolBar>
 #include <QtTest>
 
@@ -192,7 +193,9 @@ private Q_SLOTS:
         const QString panel = window.panelText(1);
         const QString line = u"Last Retrieval: [Completed:3] [New/Modified:1] [Unchanged:2] [Errors:0] at "_s;
         QVERIFY2(panel.startsWith(line), qPrintable(panel));
-        QVERIFY2(QLocale().toTime(panel.mid(line.size()), QLocale::ShortFormat).isValid(), qPrintable(panel));
+        // Written as the WebBox writes its times: "9:18:03 PM".
+        QVERIFY2(QRegularExpression(u"^\\d{1,2}:\\d{2}:\\d{2} [AP]M$"_s).match(panel.mid(line.size())).hasMatch(),
+                 qPrintable(panel));
         // Still aborting: only "ABORTING FALSE" gives Retrieve All back.
         QVERIFY(!retrieveAll->isEnabled());
         server.send({"ABORTING FALSE"});

@@ -24,6 +24,7 @@
 #include "gui/urlopener.h"
 #include "gui/waitcursor.h"
 #include "store/clock.h"
+#include "store/datetimetext.h"
 #include "store/fileio.h"
 #include "store/nmdialup.h"
 #include "store/paths.h"
@@ -40,7 +41,6 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
@@ -150,9 +150,10 @@ MainWindow::MainWindow(QWidget *parent)
     connect(&m_dispatcher, &LinkDispatcher::transferActiveChanged, this, &MainWindow::setTransferActive);
     connect(&m_dispatcher, &LinkDispatcher::abortingChanged, this, &MainWindow::setAborting);
     connect(&m_dispatcher, &LinkDispatcher::transferInfo, this, [this](const QString &text) {
-        // The server tells it as a run ends: the time tells one run's line from the next's.
-        const QString shown =
-            text + u" at "_s + QLocale().toString(Clock::currentDateTime().time(), QLocale::ShortFormat);
+        // The server tells it as a run ends: the time tells one run's line from the next's,
+        // written as the WebBox writes its times.
+        const QString now = datetime::fullText(Clock::currentDateTime());
+        const QString shown = text + u" at "_s + now.mid(now.indexOf(u' ') + 1);
         m_panels[1]->setText(shown);
         m_panels[1]->setToolTip(shown); // whole, should the window be narrow
     });
