@@ -14,6 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(s.failuresInRow >= 0);
         FUZZ_CHECK(!s.url.contains(u'\t') && !s.url.contains(u'\n'));
         FUZZ_CHECK(!s.result.contains(u'\t') && !s.result.contains(u'\n'));
+        FUZZ_CHECK(!s.newPageFile.contains(u'\t') && !s.newPageFile.contains(u'\n'));
     }
     // Once written, a status reads back as written.
     const QByteArray written = pw::formatPageStatus(read.values());

@@ -87,7 +87,7 @@ QByteArray formatPageStatus(const QList<PageStatus> &statuses)
     for (const PageStatus &s : statuses) {
         out += field(s.url) + '\t' + timeField(s.lastChecked) + '\t' + field(s.result) + '\t'
                + QByteArray::number(std::clamp(s.failuresInRow, 0, kMaxFailures)) + '\t' + timeField(s.lastChanged)
-               + '\n';
+               + '\t' + field(s.newPageFile) + '\n';
     }
     return out;
 }
@@ -100,17 +100,19 @@ QHash<QString, PageStatus> parsePageStatus(QByteArrayView content)
         const QByteArrayView line = lines.next();
         QList<QByteArrayView> parts;
         qsizetype from = 0;
-        for (qsizetype tab = line.indexOf('\t'); tab >= 0 && parts.size() < 5; tab = line.indexOf('\t', from)) {
+        for (qsizetype tab = line.indexOf('\t'); tab >= 0 && parts.size() < 7; tab = line.indexOf('\t', from)) {
             parts.append(line.sliced(from, tab - from));
             from = tab + 1;
         }
         parts.append(line.sliced(from));
-        if (parts.size() != 5 || parts[0].isEmpty())
+        if (parts.size() < 5 || parts.size() > 6 || parts[0].isEmpty())
             continue; // the header, a damaged or a foreign line
 
         PageStatus s;
         s.url = QString::fromUtf8(parts[0]);
         s.result = QString::fromUtf8(parts[2]);
+        if (parts.size() > 5)
+            s.newPageFile = QString::fromUtf8(parts[5]);
         bool numberOk = false;
         const int failures = parts[3].toByteArray().toInt(&numberOk);
         if (!numberOk || failures < 0 || failures > kMaxFailures)

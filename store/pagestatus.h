@@ -20,6 +20,9 @@ struct PageStatus
     QString result;
     int failuresInRow = 0; // the last check failed when above 0
     QDateTime lastChanged; // invalid: never seen new or changed
+    // The stored page of the WebBox record made when the page was last found new, so the
+    // WebBox can tell that record from those of its changes. Empty: not known.
+    QString newPageFile;
 
     bool failed() const { return failuresInRow > 0; }
     // Failing: failed in at least `runs` runs in a row.
@@ -37,7 +40,9 @@ inline constexpr char kResultNoAlert[] = "Changed, no alert";
 QString pageStatusFile(const QString &dataDirectory, const QString &listName);
 
 // The file's text: a header line, then one tab-separated line per page (URL, last checked,
-// result, failures in a row, last changed; times in UTC ISO 8601, empty when never).
+// result, failures in a row, last changed, the stored page of its new record; times in UTC
+// ISO 8601, empty when never). Lines without the last field, as written before it was
+// added, are read as not knowing it.
 // Tabs and line breaks inside a value are written as blanks.
 QByteArray formatPageStatus(const QList<PageStatus> &statuses);
 // Every well-formed line of `content`; damaged lines, a missing header and binary junk

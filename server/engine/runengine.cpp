@@ -441,7 +441,8 @@ void RunEngine::pageDone(int slot, SlotWork &work, PageResult &&result)
     if (result.newEtag)
         m_lists->keepEtag(work.listIndex, url, head.etag);
 
-    m_record->recordPage(work.listIndex, url, result.outcome, result.failure, m_settings.failingAfterRuns,
+    const QString storedPage = result.webBoxLines.size() >= link::kInboxBodyLines ? result.webBoxLines[6] : QString();
+    m_record->recordPage(work.listIndex, url, result.outcome, result.failure, storedPage, m_settings.failingAfterRuns,
                          m_slots->settings(slot).reportsEnabled);
     // The list's last page is done: its file gets the values now, not a second later, and
     // the client hears at once that the list is through.

@@ -15,6 +15,7 @@
 #include "gui/printing.h"
 #include "gui/prompt.h"
 #include "gui/urlopener.h"
+#include "store/pagestatus.h"
 #include "store/paths.h"
 #include "store/webbox.h"
 
@@ -389,6 +390,30 @@ private Q_SLOTS:
         QTRY_COMPARE(f.window->mdiArea()->subWindowList().size(), 0);
     }
 
+    // A row says whether its page was new to the list or had changed, from the page status
+    // the server writes; it follows a rewrite of the status the server tells.
+    void newAndChangedPages()
+    {
+        Fixture f;
+        const pw::WebBoxEntry first = f.row(u"A"_s, u"http://a.example/"_s, u"3/7/1999 9:05:12 PM"_s);
+        const pw::WebBoxEntry change = f.row(u"A"_s, u"http://a.example/"_s, u"3/8/1999 9:05:12 PM"_s);
+        const pw::WebBoxEntry other = f.row(u"B"_s, u"http://b.example/"_s, u"3/8/1999 9:05:13 PM"_s);
+        f.writeBox({first, change, other});
+        const QString statusFile = pw::pageStatusFile(pw::paths::dataDir(), u"News"_s);
+        QVERIFY(pw::writePageStatus(statusFile, {{first.url, {}, u"Changed"_s, 0, {}, first.fileLocation},
+                                                 {other.url, {}, u"New"_s, 0, {}, QString()}}));
+        pw::client::WebBoxWindow *box = f.open();
+        QTRY_VERIFY(f.server.hasClient());
+        // Nothing is guessed for a page whose new record the status does not name.
+        QCOMPARE(Fixture::column(box, 3), (QStringList{u"New"_s, u"Changed"_s, QString()}));
+        QCOMPARE(box->inbox()->headerItem()->text(3), u"Found"_s);
+
+        QVERIFY(pw::writePageStatus(statusFile, {{first.url, {}, u"Changed"_s, 0, {}, first.fileLocation},
+                                                 {other.url, {}, u"New"_s, 0, {}, other.fileLocation}}));
+        f.server.send({"PAGESTATUS News"});
+        QTRY_COMPARE(Fixture::column(box, 3), (QStringList{u"New"_s, u"Changed"_s, u"New"_s}));
+    }
+
     // The whole date and time shows at the right edge, and the URL takes the room there is.
     void datesAndAddressesFit()
     {
@@ -404,13 +429,14 @@ private Q_SLOTS:
         const int needed = static_cast<QAbstractItemView *>(inbox)->sizeHintForColumn(2);
         QTRY_VERIFY(header->sectionSize(2) >= needed);
         QVERIFY(header->sectionSize(2) >= QFontMetrics(inbox->font()).horizontalAdvance(u"12/28/2026 10:59:59 PM"_s));
-        QCOMPARE(header->sectionViewportPosition(2) + header->sectionSize(2), inbox->viewport()->width());
+        // The last column, whether the page was new or changed, ends at the right edge.
+        QCOMPARE(header->sectionViewportPosition(3) + header->sectionSize(3), inbox->viewport()->width());
 
         auto *frame = qobject_cast<QMdiSubWindow *>(box->parentWidget());
         const int url = header->sectionSize(1);
         frame->resize(frame->width() + 80, frame->height());
         QTRY_COMPARE(header->sectionSize(1), url + 80);
-        QCOMPARE(header->sectionViewportPosition(2) + header->sectionSize(2), inbox->viewport()->width());
+        QCOMPARE(header->sectionViewportPosition(3) + header->sectionSize(3), inbox->viewport()->width());
     }
 
     // The keyboard alone: Enter on a list in the tree opens its WebBox, Enter on a row its
@@ -458,7 +484,7 @@ private Q_SLOTS:
     }
 
     // Opened after a restart at the smaller size the user gave it, on a large main window,
-    // and when the window is made smaller: all three columns show, no scroll bar.
+    // and when the window is made smaller: all four columns show, no scroll bar.
     void columnsFitTheWindow()
     {
         Fixture f;
@@ -473,12 +499,13 @@ private Q_SLOTS:
         QHeaderView *header = inbox->header();
         const auto fits = [&] {
             return header->length() <= inbox->viewport()->width() && header->sectionSize(1) >= 100
-                   && header->sectionViewportPosition(2) >= 0;
+                   && header->sectionViewportPosition(3) >= 0;
         };
         const auto widths = [&] {
-            return u"%1 + %2 + %3 in %4"_s.arg(header->sectionSize(0))
+            return u"%1 + %2 + %3 + %4 in %5"_s.arg(header->sectionSize(0))
                 .arg(header->sectionSize(1))
                 .arg(header->sectionSize(2))
+                .arg(header->sectionSize(3))
                 .arg(inbox->viewport()->width());
         };
         QTRY_VERIFY2(fits(), qPrintable(widths()));

@@ -102,10 +102,25 @@ private Q_SLOTS:
             QCOMPARE(s.failuresInRow, 0);
             QCOMPARE(s.lastChanged, runTimes.first()); // changed only when it was new
 
+            // The status names the stored page of the record made when the page was new,
+            // never that of a change.
+            const QList<pw::WebBoxEntry> box = f.webBox(u"News"_s);
+            const auto recordsOf = [&box](const QString &url) {
+                QStringList files;
+                for (const pw::WebBoxEntry &e : box) {
+                    if (e.url == url)
+                        files.append(e.fileLocation);
+                }
+                return files;
+            };
+            QCOMPARE(recordsOf(steady), QStringList{s.newPageFile});
             if (run < 6) {
                 const PageStatus c = status.value(changing);
                 QCOMPARE(c.result, run == 1 ? u"New"_s : u"Changed"_s);
                 QCOMPARE(c.lastChanged, runTimes.last());
+                const QStringList changes = recordsOf(changing);
+                QCOMPARE(changes.size(), run);
+                QCOMPARE(c.newPageFile, changes.first());
             } else {
                 QVERIFY(!status.contains(changing));
                 QCOMPARE(status.size(), 2);

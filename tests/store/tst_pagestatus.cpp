@@ -24,7 +24,7 @@ private Q_SLOTS:
     void roundTrip()
     {
         const QList<PageStatus> statuses = {
-            {u"http://a.example/"_s, at(9), u"Changed"_s, 0, at(9)},
+            {u"http://a.example/"_s, at(9), u"Changed"_s, 0, at(9), u"/d/News/a.htm"_s},
             {u"http://b.example/x?y=1"_s, at(10), u"404 Not Found\tat\nb"_s, 4, at(2)},
             {u"http://c.example/"_s, QDateTime(), QString(), 0, QDateTime()},
         };
@@ -52,7 +52,7 @@ private Q_SLOTS:
                                    << QStringList{u"http://a/"_s};
         QTest::newRow("bad time") << "http://b/\tyesterday\tNew\t0\t\n" + good << QStringList{u"http://a/"_s};
         QTest::newRow("bad count") << "http://b/\t\tNew\t-2\t\n" + good << QStringList{u"http://a/"_s};
-        QTest::newRow("extra field") << "http://b/\t\tNew\t0\t\tx\n" + good << QStringList{u"http://a/"_s};
+        QTest::newRow("extra field") << "http://b/\t\tNew\t0\t\t/p.htm\tx\n" + good << QStringList{u"http://a/"_s};
         QTest::newRow("binary") << QByteArrayLiteral("\0\xff\x01\t\t\t\t") + "\n" + good << QStringList{u"http://a/"_s};
         QTest::newRow("empty") << QByteArray() << QStringList{};
     }
@@ -63,6 +63,16 @@ private Q_SLOTS:
         QStringList read = pw::parsePageStatus(content).keys();
         read.sort();
         QCOMPARE(read, urls);
+    }
+
+    // Files written before the stored page of the new record was kept still read whole.
+    void linesWithoutNewPageFile()
+    {
+        const QHash<QString, PageStatus> read =
+            pw::parsePageStatus("Pagewarden page status 1\nhttp://a/\t2026-12-01T09:05:09Z\tNew\t0\t\n");
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read.value(u"http://a/"_s).result, u"New"_s);
+        QVERIFY(read.value(u"http://a/"_s).newPageFile.isEmpty());
     }
 
     void missingFileIsNeverChecked()

@@ -502,6 +502,8 @@ void MainWindow::pageStatusChanged(const QString &name)
     if (!m_catalog.contains(name))
         return;
     m_listMarks->refreshFailing(name);
+    if (WebBoxWindow *box = m_webBoxes->find(name))
+        box->showFound();
     if (UrlListEditor *editor = listEditor();
         editor && QString::compare(editor->listName(), name, Qt::CaseInsensitive) == 0)
         editor->refreshStatus();

@@ -8,6 +8,7 @@
 #include "gui/urlopener.h"
 #include "gui/waitcursor.h"
 #include "store/datetimetext.h"
+#include "store/pagestatus.h"
 #include "store/paths.h"
 
 #include <QCloseEvent>
@@ -28,6 +29,7 @@ namespace pw::client {
 namespace {
 
 enum Role { LastModifiedRole = Qt::UserRole, SizeRole, FileRole };
+enum Column { DescriptionColumn, UrlColumn, DateTimeColumn, FoundColumn };
 
 void setRow(QTreeWidgetItem *row, const WebBoxEntry &e)
 {
@@ -98,7 +100,8 @@ WebBoxWindow::WebBoxWindow(QMdiArea *area, int slot, const QString &name, QWidge
     list->onDelete = [this] { deleteSelectedRecords(); };
     m_inbox = list;
     m_inbox->setObjectName(u"inbox"_s);
-    m_inbox->setHeaderLabels({u"Description"_s, u"URL"_s, u"Date/Time"_s});
+    m_inbox->setHeaderLabels({u"Description"_s, u"URL"_s, u"Date/Time"_s, u"Found"_s});
+    m_inbox->headerItem()->setToolTip(FoundColumn, u"Whether the page was new to the list or had changed"_s);
     m_inbox->viewport()->installEventFilter(this);
     m_inbox->installEventFilter(this);
     m_inbox->setRootIsDecorated(false);
@@ -161,8 +164,8 @@ void WebBoxWindow::createColumns(int width)
     m_inbox->setColumnWidth(0, width / 3 + extra);
     m_inbox->setColumnWidth(1, width / 3 + extra);
     m_inbox->setColumnWidth(2, 120);
-    // The URL takes what the description and the whole date and time leave.
-    fitColumns(m_inbox->header(), 1, {2});
+    // The URL takes what the description, the whole date and time and the kind leave.
+    fitColumns(m_inbox->header(), UrlColumn, {DateTimeColumn, FoundColumn});
 }
 
 void WebBoxWindow::loadWebBox()
@@ -170,6 +173,7 @@ void WebBoxWindow::loadWebBox()
     const QString dataDir = paths::dataDir();
     QDir().mkdir(paths::urlListFolder(dataDir, m_name));
     m_inbox->clear();
+    readNewPages();
     const WebBoxRows::Loaded loaded = m_rows.load(paths::webBoxFile(dataDir, m_name));
     appendRows(loaded.rows);
     const auto [key, order] = rememberedSort();
@@ -191,6 +195,7 @@ void WebBoxWindow::appendRows(const QList<WebBoxEntry> &rows)
     for (const WebBoxEntry &e : rows) {
         auto *row = new QTreeWidgetItem;
         setRow(row, e);
+        markFound(row);
         items.append(row);
     }
     m_inbox->addTopLevelItems(items);
@@ -205,6 +210,7 @@ void WebBoxWindow::addRows(const QList<WebBoxEntry> &rows)
     for (const WebBoxEntry &e : rows) {
         auto *row = new QTreeWidgetItem;
         setRow(row, e);
+        markFound(row);
         m_inbox->insertTopLevelItem(0, row);
     }
 }
@@ -495,6 +501,33 @@ void WebBoxWindow::addServerRow(const link::InboxUpdate &update)
         m_keepOne.insert(update.url, update);
 }
 
+void WebBoxWindow::readNewPages()
+{
+    m_newPages.clear();
+    for (const PageStatus &status : readPageStatus(pageStatusFile(paths::dataDir(), m_name))) {
+        if (!status.newPageFile.isEmpty())
+            m_newPages.insert(status.url, status.newPageFile);
+    }
+}
+
+void WebBoxWindow::showFound()
+{
+    readNewPages();
+    for (int i = 0; i < m_inbox->topLevelItemCount(); ++i)
+        markFound(m_inbox->topLevelItem(i));
+}
+
+void WebBoxWindow::markFound(QTreeWidgetItem *row) const
+{
+    // Unknown for a page whose new record the status does not name (kept before it did,
+    // or the page has left the list): better blank than a guess.
+    const auto found = m_newPages.constFind(row->text(UrlColumn));
+    if (found == m_newPages.constEnd())
+        row->setText(FoundColumn, {});
+    else
+        row->setText(FoundColumn, *found == fileOf(row) ? u"New"_s : u"Changed"_s);
+}
+
 void WebBoxWindow::keepOnePurge()
 {
     for (const link::InboxUpdate &keep : std::as_const(m_keepOne)) {
@@ -603,7 +636,8 @@ void WebBoxWindow::keepColumnsInView()
     constexpr int kLeastUrl = 120;
     constexpr int kLeastDescription = 60;
     QHeaderView *header = m_inbox->header();
-    const int room = m_inbox->viewport()->width() - header->sectionSize(2) - kLeastUrl;
+    const int room = m_inbox->viewport()->width() - header->sectionSize(DateTimeColumn)
+                     - header->sectionSize(FoundColumn) - kLeastUrl;
     if (header->sectionSize(0) > room)
         header->resizeSection(0, std::max(kLeastDescription, std::min(room, m_inbox->viewport()->width() / 3)));
 }

@@ -78,6 +78,10 @@ public:
     // The close sequence: keep-one purge, save, browsers closed.
     void closeWindow();
 
+    // Reads the list's page status again to tell each row's page as new or changed; the
+    // server writes it as a list's retrieval ends.
+    void showFound();
+
 Q_SIGNALS:
     void closing(WebBoxWindow *window);
     // The number of unread rows changed (read marks, deletions, new rows).
@@ -102,6 +106,8 @@ private:
     void appendRows(const QList<WebBoxEntry> &rows);
     QList<WebBoxEntry> rowsInOrder() const;
     void keepOnePurge();
+    void readNewPages();
+    void markFound(QTreeWidgetItem *row) const;
     void browserClosed(PageViewer *viewer);
 
     QMdiArea *m_area;
@@ -117,6 +123,8 @@ private:
     int m_browserCount = 0;
     bool m_closed = false;
     int m_unread = -1; // as last reported
+    // By URL, the stored page of the record made when the page was found new.
+    QHash<QString, QString> m_newPages;
     SortKey m_sortKey = SortKey::None;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };

@@ -145,7 +145,7 @@ void RunRecord::addReportLine(int listIndex, const QString &line)
 }
 
 void RunRecord::recordPage(int listIndex, const QString &url, PageOutcome outcome, const QString &failure,
-                           int failingAfterRuns, bool reportsEnabled)
+                           const QString &storedPage, int failingAfterRuns, bool reportsEnabled)
 {
     if (listIndex < 0 || listIndex >= m_lists.size() || outcome == PageOutcome::None)
         return;
@@ -159,6 +159,8 @@ void RunRecord::recordPage(int listIndex, const QString &url, PageOutcome outcom
         status.result = QString::fromLatin1(outcome == PageOutcome::New ? kResultNew : kResultChanged);
         status.lastChanged = status.lastChecked;
         status.failuresInRow = 0;
+        if (outcome == PageOutcome::New)
+            status.newPageFile = storedPage;
         break;
     case PageOutcome::Unchanged:
     case PageOutcome::Quiet:

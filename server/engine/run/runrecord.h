@@ -85,9 +85,10 @@ public:
     // A list is queued again: its report starts afresh.
     void restartReport(int listIndex);
     void addReportLine(int listIndex, const QString &line);
-    // Notes how the check of a page ended, in its list's page status.
+    // Notes how the check of a page ended, in its list's page status. `storedPage` is the
+    // page file of the WebBox record the check made, if any.
     void recordPage(int listIndex, const QString &url, PageOutcome outcome, const QString &failure,
-                    int failingAfterRuns, bool reportsEnabled);
+                    const QString &storedPage, int failingAfterRuns, bool reportsEnabled);
     // Writes the list's status file when it changed and tells the client, listing the
     // pages of `entries` in their order.
     void saveStatus(int listIndex, const QString &dataDirectory, const QList<UrlEntry> &entries);
