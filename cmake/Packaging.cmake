@@ -36,7 +36,7 @@ and a library of ready-made URLs.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
 # Pages written by scripts are rendered in Chromium.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "chromium")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "chromium, apprise")
 # Dial-up goes through NetworkManager's nmcli.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "network-manager")
 # Directories that the install creates get the usual modes, whatever the umask.

@@ -1,5 +1,6 @@
 #include "helpwindow.h"
 
+#include "gui/urlopener.h"
 #include "store/paths.h"
 
 #include <QDialogButtonBox>
@@ -20,6 +21,16 @@ HelpWindow::HelpWindow(QWidget *parent)
     setObjectName(u"helpWindow"_s);
     m_browser->setObjectName(u"helpBrowser"_s);
     m_browser->setOpenExternalLinks(false);
+    // Pages on the web go to the system's browser; the help window only shows its own.
+    m_browser->setOpenLinks(false);
+    connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) {
+        if (link.scheme() == u"http" || link.scheme() == u"https" || link.scheme() == u"mailto")
+            UrlOpener::open(link);
+        else if (link.hasFragment() && link.path().isEmpty())
+            m_browser->scrollToAnchor(link.fragment());
+        else
+            m_browser->setSource(m_browser->source().resolved(link));
+    });
     m_browser->setSearchPaths({paths::installDir() + u"help"_s});
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::hide);

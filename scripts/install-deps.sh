@@ -11,7 +11,7 @@ packages=(
   xvfb xauth dbus-daemon
   desktop-file-utils appstream file
   nginx-light tinyproxy curl openssl python3-aiosmtpd
-  chromium
+  chromium apprise
 )
 
 missing=()

@@ -54,6 +54,9 @@ struct Settings
     QString soundEffect;
     // A desktop notification after a run with news
     bool notifications = true;
+    // Apprise URLs that hear of the same news and of pages that began failing, separated
+    // by blanks; empty: nothing is sent.
+    QString notificationUrls;
 
     QString defaultUrl;
 
@@ -161,6 +164,7 @@ inline const QString kHostLimit = QStringLiteral("Transfers Per Host");
 inline const QString kBrowser = QStringLiteral("Browser");                // under "Defaults"
 inline const QString kBrowserRenders = QStringLiteral("Browser Renders"); // under "Defaults"
 inline const QString kFailingAfter = QStringLiteral("Failing After Runs");
+inline const QString kNotificationUrls = QStringLiteral("Notification URLs"); // under "Defaults"
 // "Text" or "Classic", as a URL List record's own extension line says it.
 inline const QString kChangeDetection = QStringLiteral("ChangeDetection");
 

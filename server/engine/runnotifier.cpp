@@ -34,6 +34,7 @@ QString namedLists(const QStringList &names)
 RunNotifier::RunNotifier(RunEngine &engine, QObject *parent)
     : QObject(parent)
     , m_engine(engine)
+    , m_services([&engine](const QString &line) { engine.logLine(line); })
 {
     connect(&engine, &RunEngine::transferActiveChanged, this, &RunNotifier::onTransferActive);
     connect(&engine, &RunEngine::runFinished, this, &RunNotifier::onRunFinished);
@@ -168,13 +169,19 @@ void RunNotifier::onRunFinished()
     m_runStart = QDateTime();
     const Settings &s = m_engine.settings();
     const int pages = m_engine.counters().modified;
-    if (!s.notifications || !since.isValid())
+    const QStringList services = net::splitNotificationUrls(s.notificationUrls);
+    if ((!s.notifications && services.isEmpty()) || !since.isValid())
         return;
-    showFailing();
+    if (s.notifications)
+        showFailing();
+    m_services.tellFailing(services, m_engine.newlyFailing());
     if (pages <= 0)
         return;
     const QString dataDir = s.dataDir.isEmpty() ? paths::dataDir() : s.dataDir;
     const QList<ListNews> lists = listsWithNews(dataDir, m_engine.knownLists(), since, m_runStartWall);
+    m_services.tellNews(services, pages, lists);
+    if (!s.notifications)
+        return;
     m_pendingSummary = summary(pages, lists);
     m_firstList = lists.isEmpty() ? QString() : lists.first().name;
     m_notices.show(m_pendingSummary, newsBody(lists));

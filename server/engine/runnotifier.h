@@ -1,6 +1,7 @@
 #pragma once
 
 #include "desktopnotices.h"
+#include "servicenotices.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -35,7 +36,8 @@ struct ListNews
 
 // Tells the user after a run that found new or changed pages: one desktop notice naming
 // the count and the lists, whose click brings the client up with the first list's WebBox.
-// Where no notification service answers, the fallback (the tray balloon) says it. Watches
+// Where no notification service answers, the fallback (the tray balloon) says it. The
+// same news, and the pages that began failing, go to the user's notification URLs. Watches
 // the engine from outside: the run's start and end and its counters.
 class RunNotifier final : public QObject
 {
@@ -53,6 +55,8 @@ public:
     // The notice about pages that began failing; a notice of its own, so it never takes
     // the place of the news.
     DesktopNotices &failingNotices() { return m_failingNotices; }
+    // The messages to the notification URLs.
+    ServiceNotices &serviceNotices() { return m_services; }
 
     // "4 new or changed pages in News, Prices".
     static QString summary(int pages, const QList<ListNews> &lists);
@@ -84,6 +88,7 @@ private:
     DesktopNotices m_failingNotices;
     QString m_pendingFailing;
     QString m_firstFailingList;
+    ServiceNotices m_services;
 };
 
 } // namespace pw::server

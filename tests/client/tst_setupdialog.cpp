@@ -2,6 +2,7 @@
 // settings in a real INI file and "REFRESHSETUP" going over a real TCP connection: closing,
 // the checks of saving, the pages' couplings, sound, dial-up, fonts and page set-up.
 #include "setupfixture.h"
+#include "support/httpserver.h"
 
 #include "client/core/clientmessages.h"
 
@@ -14,8 +15,11 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPageSetupDialog>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -23,6 +27,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTcpServer>
 #include <QToolBar>
 #include <QtTest>
 
@@ -48,7 +53,7 @@ private Q_SLOTS:
         for (int i = 0; i < pages->count(); ++i)
             tabs << pages->tabText(i);
         QCOMPARE(tabs, (QStringList{u"Scheduler"_s, u"Defaults"_s, u"Reports"_s, u"Dial-Up"_s, u"Web Shortcuts"_s,
-                                    u"Internet "_s, u"Printing"_s}));
+                                    u"Internet "_s, u"Printing"_s, u"Notifications"_s}));
         QCOMPARE(pages->currentIndex(), 0);
         // Every control bears the name of the setting behind it.
         for (const char *name :
@@ -459,6 +464,50 @@ private Q_SLOTS:
         f.click(u"okbtn"_s);
         QCOMPARE(stored(u"Defaults/Notifications"_s), u"Off"_s);
         QVERIFY(!box->isChecked()); // as reloaded after the save
+    }
+
+    // The URLs, one per line in the field, are stored separated by blanks; the test button
+    // sends through the real apprise program and shows what it answered, for each URL,
+    // its secrets masked.
+    void notificationUrlsAndTest()
+    {
+        pwtest::ScriptedHttpServer service;
+        service.setResponse("/hook", {});
+        QTcpServer closed;
+        closed.listen(QHostAddress::LocalHost, 0);
+        const quint16 closedPort = closed.serverPort();
+        closed.close();
+
+        SetupFixture f;
+        QVERIFY(f.open());
+        auto *urls = f.find<QPlainTextEdit>(u"notificationurls"_s);
+        QVERIFY(urls->toPlainText().isEmpty());
+        auto *answer = f.find<QLabel>(u"notificationanswer"_s);
+        f.click(u"testnotification"_s);
+        QCOMPARE(answer->text(), u"Enter at least one notification URL to send a test to."_s);
+
+        const QString hook = u"json://127.0.0.1:%1/hook"_s.arg(service.port());
+        const QString unreachable = u"json://me:pa55word@127.0.0.1:%1/x"_s.arg(closedPort);
+        urls->setPlainText(u"  "_s + hook + u"\n\n"_s + unreachable + u"\n"_s);
+        f.click(u"testnotification"_s);
+        QVERIFY(!f.find<QPushButton>(u"testnotification"_s)->isEnabled());
+        QTRY_VERIFY_WITH_TIMEOUT(f.find<QPushButton>(u"testnotification"_s)->isEnabled(), 40000);
+        // A line per URL, in the order the answers came.
+        const QStringList lines = answer->text().split(u'\n');
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.contains(u"json://127.0.0.1:%1/****: sent (Sent JSON POST notification.)"_s.arg(service.port())));
+        const QString failed = u"json://****@127.0.0.1:%1/****: not sent: "_s.arg(closedPort);
+        QVERIFY2(lines[0].startsWith(failed) || lines[1].startsWith(failed), qPrintable(answer->text()));
+        QVERIFY(!answer->text().contains(u"pa55word"_s));
+        QCOMPARE(service.requests().size(), 1);
+        const QJsonObject posted = QJsonDocument::fromJson(service.requests().first().body).object();
+        QCOMPARE(posted.value(u"title"_s).toString(), u"Pagewarden test notification"_s);
+
+        f.click(u"okbtn"_s);
+        QCOMPARE(stored(u"Defaults/Notification URLs"_s), hook + u' ' + unreachable);
+        QVERIFY(f.open());
+        QCOMPARE(f.find<QPlainTextEdit>(u"notificationurls"_s)->toPlainText(), hook + u'\n' + unreachable);
+        QVERIFY(f.find<QLabel>(u"notificationanswer"_s)->text().isEmpty());
     }
 
     void startAtLoginWritesAndRemovesTheEntry()

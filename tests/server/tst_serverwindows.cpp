@@ -4,6 +4,7 @@
 #include "gui/helpwindow.h"
 #include "gui/prompt.h"
 #include "gui/singleinstance.h"
+#include "gui/urlopener.h"
 #include "server/app/closeprompt.h"
 #include "server/app/mainwindow.h"
 #include "server/app/queuewindow.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTcpSocket>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
@@ -340,6 +342,32 @@ private Q_SLOTS:
         qputenv("PAGEWARDEN_INSTALL", QFile::encodeName(install));
         QCOMPARE(pw::gui::HelpWindow::topicFile(1064), install + u"/help/1064.html"_s);
         QCOMPARE(pw::gui::HelpWindow::topicFile(4242), install + u"/help/1000.html"_s);
+        qunsetenv("PAGEWARDEN_INSTALL");
+    }
+
+    // A help page's link to the web goes to the system's browser and the page stays; a
+    // link to another help page opens it in the window.
+    void helpLinks()
+    {
+        pwtest::TestHome home;
+        const QString install = home.path(u"install"_s);
+        QDir().mkpath(install + u"/help"_s);
+        home.writeFile(u"install/help/1028.html"_s, "<p><a href=\"https://example.org/services\">web</a> "
+                                                    "<a href=\"1000.html\">Contents</a></p>");
+        home.writeFile(u"install/help/1000.html"_s, "<p>Contents</p>");
+        qputenv("PAGEWARDEN_INSTALL", QFile::encodeName(install));
+        pw::gui::HelpWindow help;
+        help.showTopic(1028);
+        auto *browser = help.findChild<QTextBrowser *>(u"helpBrowser"_s);
+        pw::gui::UrlOpener::setRecording(true);
+        Q_EMIT browser->anchorClicked(QUrl(u"https://example.org/services"_s));
+        pw::gui::UrlOpener::setRecording(false);
+        QCOMPARE(pw::gui::UrlOpener::opened(), QList<QUrl>{QUrl(u"https://example.org/services"_s)});
+        pw::gui::UrlOpener::clearOpened();
+        QVERIFY(browser->source().path().endsWith(u"/1028.html"_s));
+        Q_EMIT browser->anchorClicked(QUrl(u"1000.html"_s));
+        QVERIFY(browser->source().path().endsWith(u"/1000.html"_s));
+        QCOMPARE(browser->toPlainText(), u"Contents"_s);
         qunsetenv("PAGEWARDEN_INSTALL");
     }
 };

@@ -66,7 +66,6 @@ void ScriptedHttpServer::onConnection()
             if (end < 0)
                 return;
             const QList<QByteArray> lines = buffer->left(end).split('\n');
-            buffer->remove(0, end + 4);
             Request request;
             const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
             request.method = first.value(0);
@@ -79,6 +78,12 @@ void ScriptedHttpServer::onConnection()
                 if (colon > 0)
                     request.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
             }
+            // A request with a body is served once all of it is here.
+            const qsizetype length = std::max(0, request.headers.value("content-length").toInt());
+            if (buffer->size() < end + 4 + length)
+                return;
+            request.body = buffer->mid(end + 4, length);
+            buffer->remove(0, end + 4 + length);
             m_requests.append(request);
             if (!*busy) {
                 *busy = true;

@@ -28,6 +28,7 @@ public:
         QByteArray target; // as sent: a path, or an absolute URL through a proxy
         QByteArray path;
         QHash<QByteArray, QByteArray> headers; // names lower-cased
+        QByteArray body;                       // as long as its Content-Length says
     };
 
     struct Response

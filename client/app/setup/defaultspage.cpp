@@ -95,7 +95,6 @@ DefaultsPage::DefaultsPage(QWidget *parent)
     m_showTrayIcon = check(u"Start Pagewarden Server minimized on System Tray"_s, u"systemtray"_s);
     m_startAtLogin = check(u"Start the Pagewarden server when I log in"_s, u"startatlogin"_s);
     m_startAtLogin->setToolTip(u"Scheduled retrievals run only while the server runs."_s);
-    m_notifications = check(u"Show a desktop notification when new or changed pages arrive"_s, u"notifications"_s);
     m_useSoundEffect = check(u"Play sound effect upon retrieval of new/modified web pages"_s, u"useeffect"_s);
 
     auto *soundRow = new QHBoxLayout;
@@ -168,7 +167,6 @@ void DefaultsPage::load(const Settings &s)
     m_defaultUrl->setText(s.defaultUrl);
     m_minimizeToTray->setChecked(s.minimizeToTray);
     m_showTrayIcon->setChecked(s.showTrayIcon);
-    m_notifications->setChecked(s.notifications);
     m_useSoundEffect->setChecked(s.useSoundEffect);
     m_soundEffect->setText(s.soundEffect);
     m_threadSlider->setValue(s.threadCount);
@@ -184,7 +182,6 @@ void DefaultsPage::store(Settings &s) const
     s.defaultUrl = m_defaultUrl->text();
     s.minimizeToTray = m_minimizeToTray->isChecked();
     s.showTrayIcon = m_showTrayIcon->isChecked();
-    s.notifications = m_notifications->isChecked();
     s.useSoundEffect = m_useSoundEffect->isChecked();
     s.soundEffect = m_soundEffect->text();
     s.threadCount = m_threadSlider->value();

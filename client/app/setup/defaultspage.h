@@ -17,7 +17,7 @@ class QSlider;
 namespace pw::client {
 
 // The Setup dialog's "Defaults" page: the default address, the server's tray behaviour,
-// the sound and the desktop notification after a run with news, the server's start at
+// the sound after a run with news, the server's start at
 // login, the number of retrieval processes, after how many failed runs in a row a page
 // counts as failing, and how new entries detect changes.
 class DefaultsPage final : public QWidget
@@ -51,7 +51,6 @@ private:
     QCheckBox *m_minimizeToTray = nullptr;
     QCheckBox *m_showTrayIcon = nullptr;
     QCheckBox *m_useSoundEffect = nullptr;
-    QCheckBox *m_notifications = nullptr;
     QCheckBox *m_startAtLogin = nullptr;
     QLineEdit *m_soundEffect = nullptr;
     QPushButton *m_browse = nullptr;

@@ -4,6 +4,7 @@
 #include "client/app/setup/defaultspage.h"
 #include "client/app/setup/dialuppage.h"
 #include "client/app/setup/internetpage.h"
+#include "client/app/setup/notificationspage.h"
 #include "client/app/setup/printingpage.h"
 #include "client/app/setup/reportspage.h"
 #include "client/app/setup/schedulerpage.h"
@@ -48,6 +49,7 @@ SetupDialog::SetupDialog(ClientSettings &settings, const QStringList &knownLists
     m_pages->setObjectName(u"pages"_s);
     m_scheduler = new SchedulerPage(m_pages);
     m_defaults = new DefaultsPage(m_pages);
+    m_notices = new NotificationsPage(m_pages);
     m_reports = new ReportsPage(m_pages);
     m_dialUp = new DialUpPage([this] { return m_settings.phoneBook().entries(); }, m_pages);
     m_shortcuts = new ShortcutsPage(m_pages);
@@ -60,6 +62,7 @@ SetupDialog::SetupDialog(ClientSettings &settings, const QStringList &knownLists
     m_pages->addTab(m_shortcuts, u"Web Shortcuts"_s);
     m_pages->addTab(m_internet, u"Internet "_s);
     m_pages->addTab(m_printing, u"Printing"_s);
+    m_pages->addTab(m_notices, u"Notifications"_s);
     layout->addWidget(m_pages, 1);
 
     auto *buttons =
@@ -114,6 +117,7 @@ void SetupDialog::loadControls()
     m_defaults->load(s);
     m_startAtLoginLoaded = autostart::isEnabled();
     m_defaults->setStartAtLogin(m_startAtLoginLoaded);
+    m_notices->load(s);
     m_reports->load(s);
     m_dialUp->load(s);
     m_shortcuts->load(s);
@@ -148,6 +152,7 @@ Settings SetupDialog::controlValues() const
 {
     Settings values = m_settings.settings();
     m_defaults->store(values);
+    m_notices->store(values);
     m_reports->store(values);
     m_dialUp->store(values);
     m_shortcuts->store(values);

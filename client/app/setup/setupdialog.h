@@ -13,6 +13,7 @@ namespace pw::client {
 
 class ClientSettings;
 class DefaultsPage;
+class NotificationsPage;
 class DialUpPage;
 class InternetPage;
 class PrintingPage;
@@ -71,6 +72,7 @@ private:
     QTabWidget *m_pages = nullptr;
     SchedulerPage *m_scheduler = nullptr;
     DefaultsPage *m_defaults = nullptr;
+    NotificationsPage *m_notices = nullptr;
     ReportsPage *m_reports = nullptr;
     DialUpPage *m_dialUp = nullptr;
     ShortcutsPage *m_shortcuts = nullptr;

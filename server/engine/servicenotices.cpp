@@ -1,0 +1,84 @@
+#include "servicenotices.h"
+
+#include "runengine.h"
+#include "runnotifier.h"
+
+using namespace Qt::StringLiterals;
+
+namespace pw::server {
+
+namespace {
+
+QString withMoreLine(QStringList lines, int total)
+{
+    if (total > ServiceNotices::kMostLines)
+        lines.append(u"and %1 more"_s.arg(total - ServiceNotices::kMostLines));
+    return lines.join(u'\n');
+}
+
+} // namespace
+
+ServiceNotices::ServiceNotices(std::function<void(const QString &line)> log, QObject *parent)
+    : QObject(parent)
+    , m_log(std::move(log))
+{
+    connect(&m_sender, &net::AppriseSender::answered, this, [this](const net::AppriseAnswer &answer) {
+        if (!answer.sent && m_log)
+            m_log(u"The notification to "_s + answer.maskedUrl + u" could not be sent: "_s + answer.message);
+    });
+}
+
+QString ServiceNotices::newsText(const QList<ListNews> &lists)
+{
+    QStringList lines;
+    int total = 0;
+    for (const ListNews &list : lists) {
+        for (const NewsPage &page : list.pages) {
+            if (++total > kMostLines)
+                continue;
+            const QString name = page.description.isEmpty() ? QString() : page.description + u' ';
+            lines.append(list.name + u": "_s + name + (page.isNew ? u"(new) "_s : u"(changed) "_s) + page.url);
+        }
+    }
+    return withMoreLine(lines, total);
+}
+
+QString ServiceNotices::failingText(const QList<FailingPage> &pages)
+{
+    QStringList lines;
+    for (const FailingPage &page : pages.first(std::min<qsizetype>(pages.size(), kMostLines))) {
+        // Most reasons name the page already.
+        const QString reason = page.reason.contains(page.url) ? page.reason : page.url + u": "_s + page.reason;
+        lines.append(page.listName + u": "_s + reason);
+    }
+    return withMoreLine(lines, int(pages.size()));
+}
+
+void ServiceNotices::tellNews(const QStringList &urls, int pages, const QList<ListNews> &lists)
+{
+    if (pages > 0)
+        send(urls, RunNotifier::summary(pages, lists), newsText(lists));
+}
+
+void ServiceNotices::tellFailing(const QStringList &urls, const QList<FailingPage> &pages)
+{
+    if (!pages.isEmpty())
+        send(urls, RunNotifier::failingSummary(pages), failingText(pages));
+}
+
+void ServiceNotices::send(const QStringList &urls, const QString &title, const QString &body)
+{
+    if (urls.isEmpty())
+        return;
+    if (m_sender.send(title, body, urls)) {
+        m_missingLogged = false;
+        return;
+    }
+    // Once until it is installed, not after every run.
+    if (!m_missingLogged && m_log)
+        m_log(u"Notifications could not be sent: the apprise program is needed for them. Install the apprise "
+              "package."_s);
+    m_missingLogged = true;
+}
+
+} // namespace pw::server
