@@ -82,8 +82,6 @@ public:
 
     // A render is under way (its result not yet given).
     bool busy() const { return m_busy; }
-    // The browser of the last render has not yet ended: its processes may still be there.
-    bool browserRunning() const { return m_guardPid > 0; }
     // Bytes the browser has sent over the pipe in this render: they move while it works.
     qint64 bytesReceived() const { return m_bytesFromBrowser; }
     // The guard of the browser running, for a look at its processes; 0 when none runs.

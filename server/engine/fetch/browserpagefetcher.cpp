@@ -30,7 +30,6 @@ void RenderGate::admit()
         if (!next)
             continue;
         ++m_running;
-        m_mostRunning = std::max(m_mostRunning, m_running);
         next->admitted();
     }
 }

@@ -17,9 +17,6 @@ class RenderGate
 {
 public:
     void setLimit(int limit) { m_limit = std::max(1, limit); }
-    int limit() const { return m_limit; }
-    int running() const { return m_running; }
-    int mostRunning() const { return m_mostRunning; } // the most at once since the start
 
     // Lets `fetcher` start now or when a browser ends.
     void enter(BrowserPageFetcher *fetcher);
@@ -33,7 +30,6 @@ private:
 
     int m_limit = 2;
     int m_running = 0;
-    int m_mostRunning = 0;
     QList<QPointer<BrowserPageFetcher>> m_waiting;
 };
 
