@@ -31,6 +31,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
@@ -526,6 +529,31 @@ private Q_SLOTS:
         QTRY_VERIFY(!entryDialog(editor));
         QCOMPARE(editor->entries().first().extensionLines, QStringList{u"ChangeDetection=Text"_s});
         QCOMPARE(column(editor, 8), QStringList{u"Any change"_s});
+    }
+
+    // On a screen too short for the tallest page the dialog keeps to the screen, and that
+    // page scrolls, OK and Cancel in sight.
+    void entryDialogFitsAShortScreen()
+    {
+        Fixture f;
+        UrlListEditor *editor = f.window->openListEditor({});
+        editor->addUrl();
+        UrlEntryDialog *dialog = entryDialog(editor);
+        const QRect room = dialog->screen()->availableGeometry();
+        QVERIFY(dialog->height() <= room.height());
+        auto *pages = control<QTabWidget>(dialog, u"pages"_s);
+        pages->setCurrentIndex(1);
+        auto *scroller = qobject_cast<QScrollArea *>(pages->currentWidget());
+        QVERIFY(scroller);
+        // Taller than the room there is: it scrolls, and the last field can be reached.
+        if (scroller->widget()->sizeHint().height() > scroller->viewport()->height()) {
+            QVERIFY(scroller->verticalScrollBar()->maximum() > 0);
+            auto *caseBox = control<QCheckBox>(dialog, u"casesensitive"_s);
+            scroller->ensureWidgetVisible(caseBox);
+            QVERIFY(
+                scroller->viewport()->rect().contains(caseBox->mapTo(scroller->viewport(), caseBox->rect().center())));
+        }
+        QVERIFY(control<QPushButton>(dialog, u"okbtn"_s)->geometry().bottom() < dialog->height());
     }
 
     // A page written by its scripts: Validate says so and offers the browser; Preview then

@@ -119,8 +119,8 @@ private Q_SLOTS:
         QTest::newRow("token as host") << u"tgram://123456789:AAHdqTcvCH1vGWJxfSeofSAs0K5PALDsaw/987654"_s
                                        << u"tgram://****/****"_s;
         QTest::newRow("topic") << u"ntfys://my-secret-topic"_s << u"ntfys://****"_s;
-        QTest::newRow("user and password") << u"mailto://me:hunter22@mail.example.org"_s
-                                           << u"mailto://****@mail.example.org"_s;
+        QTest::newRow("user and password")
+            << u"mailto://me:hunter22@mail.example.org"_s << u"mailto://****@mail.example.org"_s;
         QTest::newRow("host, port, token, query") << u"gotify://push.example.com:8080/AbCdEf123?priority=high"_s
                                                   << u"gotify://push.example.com:8080/****?priority=****"_s;
         QTest::newRow("address") << u"json://127.0.0.1:9000/hook"_s << u"json://127.0.0.1:9000/****"_s;
@@ -135,9 +135,8 @@ private Q_SLOTS:
         QFETCH(QString, masked);
         QCOMPARE(pw::net::maskedNotificationUrl(url), masked);
         // A message that repeats the URL or its parts keeps none of them.
-        const QString said = pw::net::withoutSecrets(u"Unparseable URL "_s + url + u" (token "_s
-                                                         + url.section(u'/', 2, 2) + u')',
-                                                     url);
+        const QString said =
+            pw::net::withoutSecrets(u"Unparseable URL "_s + url + u" (token "_s + url.section(u'/', 2, 2) + u')', url);
         QVERIFY2(masked == url || !said.contains(url), qPrintable(said));
         QVERIFY2(said.contains(masked), qPrintable(said));
     }
@@ -152,10 +151,10 @@ private Q_SLOTS:
         QVERIFY(s.waitForAnswers());
         QList<Message> messages = s.messages();
         QCOMPARE(messages.size(), 2);
-        std::sort(messages.begin(), messages.end(), [](const Message &a, const Message &b) { return a.title < b.title; });
+        std::sort(messages.begin(), messages.end(),
+                  [](const Message &a, const Message &b) { return a.title < b.title; });
         QCOMPARE(messages[0].title, u"1 page is failing in News"_s);
-        QCOMPARE(messages[0].body,
-                 u"News: Error \"404: Not Found.\" on "_s + s.f.http.url(u"/gone"_s));
+        QCOMPARE(messages[0].body, u"News: Error \"404: Not Found.\" on "_s + s.f.http.url(u"/gone"_s));
         QCOMPARE(messages[1].title, u"2 new or changed pages in News"_s);
         // A line per page, in the order the pages were done.
         QStringList lines = messages[1].body.split(u'\n');
@@ -188,8 +187,9 @@ private Q_SLOTS:
         // Two messages to the unreachable service: two lines.
         QCOMPARE(lines.size(), 2);
         for (const QString &line : lines) {
-            QVERIFY2(line.startsWith(u"The notification to json://****@127.0.0.1:%1/**** could not be sent: "_s.arg(port)),
-                     qPrintable(line));
+            QVERIFY2(
+                line.startsWith(u"The notification to json://****@127.0.0.1:%1/**** could not be sent: "_s.arg(port)),
+                qPrintable(line));
             QVERIFY2(line.contains(u"connection error"_s, Qt::CaseInsensitive), qPrintable(line));
             QVERIFY(!line.contains(u"s3cretpass"_s) && !line.contains(u"tokenpath123"_s));
         }

@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -27,6 +29,27 @@ using namespace Qt::StringLiterals;
 namespace pw::client {
 
 namespace {
+
+// A page of the dialog that scrolls when the screen is too short for it, and asks for all
+// of its room when it is not.
+class PageScroller final : public QScrollArea
+{
+public:
+    PageScroller(QWidget *page, QWidget *parent)
+        : QScrollArea(parent)
+    {
+        setWidget(page);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    }
+
+    QSize sizeHint() const override { return widget()->sizeHint(); }
+    QSize minimumSizeHint() const override
+    {
+        return {widget()->minimumSizeHint().width(), std::min(widget()->minimumSizeHint().height(), 200)};
+    }
+};
 
 constexpr Rgb kYellow{0xFF, 0xFF, 0x00};
 constexpr Rgb kRed{0xFF, 0x00, 0x00};
@@ -129,8 +152,8 @@ UrlEntryDialog::UrlEntryDialog(const Settings &settings, PageFetch *fetch, QWidg
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(u"pages"_s);
     m_pages->addTab(createEnterPage(), u"Enter URL"_s);
-    m_pages->addTab(createCustomizePage(), u"Customize Retrieval"_s);
-    m_pages->addTab(createAlertPage(), u"Alert Me"_s);
+    m_pages->addTab(new PageScroller(createCustomizePage(), m_pages), u"Customize Retrieval"_s);
+    m_pages->addTab(new PageScroller(createAlertPage(), m_pages), u"Alert Me"_s);
 
     auto *buttons = new QDialogButtonBox(this);
     m_ok = buttons->addButton(u"OK"_s, QDialogButtonBox::AcceptRole);
@@ -188,6 +211,9 @@ UrlEntryDialog::UrlEntryDialog(const Settings &settings, PageFetch *fetch, QWidg
     connect(m_changeColourButton, &QPushButton::clicked, this, [this, pickInto] { pickInto(m_changeColour); });
     connect(m_keywordColourButton, &QPushButton::clicked, this, [this, pickInto] { pickInto(m_keywordColour); });
     fill(nullptr);
+    // On a laptop's short screen the tall pages scroll rather than push OK off the screen.
+    if (const QScreen *shown = screen())
+        resize(sizeHint().boundedTo(shown->availableGeometry().size() * 9 / 10));
 }
 
 UrlEntryDialog::~UrlEntryDialog() = default;

@@ -26,8 +26,7 @@ NotificationsPage::NotificationsPage(QWidget *parent)
     setObjectName(u"notificationspage"_s);
     auto *layout = new QVBoxLayout(this);
 
-    m_notifications =
-        new QCheckBox(u"Show a desktop notification when new or changed pages arrive"_s, this);
+    m_notifications = new QCheckBox(u"Show a desktop notification when new or changed pages arrive"_s, this);
     m_notifications->setObjectName(u"notifications"_s);
     layout->addWidget(m_notifications);
     layout->addSpacing(8);
@@ -48,9 +47,8 @@ NotificationsPage::NotificationsPage(QWidget *parent)
     layout->addWidget(urlsLabel);
     layout->addWidget(m_urls, 1);
 
-    auto *services = new QLabel(u"<a href=\"%1\">The services and how to write their URLs</a>"_s.arg(
-                                    QLatin1StringView(kServicesPage)),
-                                this);
+    auto *services = new QLabel(
+        u"<a href=\"%1\">The services and how to write their URLs</a>"_s.arg(QLatin1StringView(kServicesPage)), this);
     services->setObjectName(u"apprisewiki"_s);
     services->setOpenExternalLinks(true);
     services->setToolTip(QString::fromLatin1(kServicesPage));
