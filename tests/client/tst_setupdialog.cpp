@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTcpServer>
 #include <QToolBar>
@@ -55,6 +56,9 @@ private Q_SLOTS:
         QCOMPARE(tabs, (QStringList{u"Scheduler"_s, u"Defaults"_s, u"Reports"_s, u"Dial-Up"_s, u"Web Shortcuts"_s,
                                     u"Internet "_s, u"Printing"_s, u"Notifications"_s}));
         QCOMPARE(pages->currentIndex(), 0);
+        // Every tab in sight, none behind scroll arrows.
+        const QTabBar *bar = pages->tabBar();
+        QVERIFY(bar->tabRect(bar->count() - 1).right() < bar->width());
         // Every control bears the name of the setting behind it.
         for (const char *name :
              {"defaulturl", "soundeffect", "smtpserver", "origmail", "sendmail", "dunuser", "dunpass", "busyretries",

@@ -22,6 +22,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -80,7 +81,9 @@ SetupDialog::SetupDialog(ClientSettings &settings, const QStringList &knownLists
         help->showTopic(kHelpTopic);
     });
     layout->addWidget(buttons);
-    resize(600, 480);
+    // Wide enough for every page's tab: a tab behind the scroll arrows is never found.
+    const int margins = layout->contentsMargins().left() + layout->contentsMargins().right();
+    resize(std::max(600, m_pages->tabBar()->sizeHint().width() + margins + 8), 480);
 
     connect(&m_settings, &ClientSettings::scheduleChanged, this, &SetupDialog::loadSchedule);
 }
