@@ -416,7 +416,8 @@ private Q_SLOTS:
     }
 
     // The welcome window's "Watch a Page" step: the editor on a new list with the entry
-    // dialog open and the keyboard in its first field.
+    // dialog open and the keyboard in its first field; once the list is saved under its
+    // name, the server is asked to retrieve it.
     void welcomeStepOpensTheEntryDialog()
     {
         Fixture f;
@@ -430,6 +431,13 @@ private Q_SLOTS:
         QCOMPARE(editor->listName(), QString());
         UrlEntryDialog *dialog = entryDialog(editor);
         QVERIFY(dialog && dialog->isVisible());
+
+        typeEntry(dialog, u"Kettle"_s, u"http://shop.example/kettle.html"_s);
+        QTRY_VERIFY(!entryDialog(editor));
+        NamePromptDriver names({u"Shop"_s});
+        QVERIFY(editor->saveListAll());
+        QCOMPARE(editor->listName(), u"Shop"_s);
+        QTRY_VERIFY(f.server.received.contains("RETR Shop"));
     }
 
     // At the editor's first size the description and the URL keep room, no column runs

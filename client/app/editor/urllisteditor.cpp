@@ -338,6 +338,8 @@ bool UrlListEditor::saveListChecked()
 
     m_modified = false;
     setWindowTitle(u"Edit URL List: ["_s + m_listName + u"]"_s);
+    if (newlyNamed)
+        Q_EMIT listCreated(m_listName);
     if (m_closeAfterSave && !m_quiet) {
         // Closed from the event loop: the save may run inside a close already.
         QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);

@@ -84,6 +84,8 @@ public:
 
 Q_SIGNALS:
     void closed(UrlListEditor *editor);
+    // A list without a name was named and saved for the first time.
+    void listCreated(const QString &name);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

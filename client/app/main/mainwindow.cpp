@@ -1010,8 +1010,16 @@ void MainWindow::showGettingStarted()
     auto *window = new GettingStartedDialog(listContext(), this);
     connect(window, &GettingStartedDialog::tutorialRequested, this, &MainWindow::showTutorial);
     connect(window, &GettingStartedDialog::firstPageRequested, this, [this] {
-        if (UrlListEditor *editor = openListEditor({}))
-            editor->addUrl();
+        UrlListEditor *editor = openListEditor({});
+        if (!editor)
+            return;
+        // The step promises to watch the page: its first retrieval is not left for the
+        // newcomer to find, the WebBox has the page at once.
+        connect(editor, &UrlListEditor::listCreated, this, [this](const QString &name) {
+            if (m_link.isOpen() || m_link.connectOnce())
+                m_link.send(link::retrieveLine(name));
+        });
+        editor->addUrl();
     });
     connect(window, &GettingStartedDialog::setupRequested, m_setupDialog, &SetupDialog::showSetup);
     window->showAgain()->setChecked(m_settings.showFirst());
