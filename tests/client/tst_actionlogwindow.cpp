@@ -53,11 +53,11 @@ struct LogFixture : pwtest::StartedClient
 
     QAction *errorLogCommand() const
     {
-        for (QAction *action : window->findChild<QMenu *>(u"actionsmenu"_s)->actions()) {
-            if (action->text() == u"Error &Log..."_s)
-                return action;
-        }
-        return nullptr;
+        QAction *command = window->findChild<QAction *>(u"errorlogitem"_s);
+        // The command stays in the Actions menu under its English text.
+        if (command && !window->findChild<QMenu *>(u"actionsmenu"_s)->actions().contains(command))
+            return nullptr;
+        return command && command->text() == u"Error &Log..."_s ? command : nullptr;
     }
 
     void openLog() const { errorLogCommand()->trigger(); }

@@ -315,6 +315,34 @@ private Q_SLOTS:
         }
     }
 
+    // Commands whose windows are made after the menus are found by their names: each is
+    // enabled and opens its window, whatever text it shows.
+    void laterCommandsByName_data()
+    {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("window");
+        QTest::newRow("Setup") << u"setupitem"_s << u"setupdialog"_s;
+        QTest::newRow("Reports") << u"reportsitem"_s << u"reportswindow"_s;
+        QTest::newRow("Tutorial") << u"tutorialitem"_s << u"tutorialwindow"_s;
+        QTest::newRow("About") << u"aboutitem"_s << QString();
+    }
+    void laterCommandsByName()
+    {
+        QFETCH(QString, command);
+        QFETCH(QString, window);
+        Fixture f;
+        QAction *action = f.window->findChild<QAction *>(command);
+        QVERIFY(action && action->isEnabled());
+        action->setText(u"Übersetzt"_s); // as a translation would
+        action->trigger();
+        if (window.isEmpty())
+            QTRY_VERIFY(f.window->findChild<pw::client::AboutDialog *>());
+        else
+            QTRY_VERIFY(f.window->findChild<QWidget *>(window) && f.window->findChild<QWidget *>(window)->isVisible());
+        for (const char *name : {"errorlogitem", "gettingstarteditem"})
+            QVERIFY2(f.window->findChild<QAction *>(QString::fromLatin1(name))->isEnabled(), name);
+    }
+
     void aboutBox()
     {
         Fixture f;

@@ -278,8 +278,16 @@ void MainWindow::createMenus()
     actions->addAction(u"&Edit URL List..."_s, this, &MainWindow::editSelectedList);
     actions->addAction(m_retrieveAllAction);
     actions->addSeparator();
-    m_notBuilt << actions->addAction(u"&Setup..."_s) << actions->addAction(u"&Reports..."_s)
-               << actions->addAction(u"Error &Log..."_s);
+    // Commands whose windows come later are found again by their names, never by their
+    // texts, which a translation changes.
+    const auto laterCommand = [](QMenu *menu, const QString &text, const QString &name) {
+        QAction *action = menu->addAction(text);
+        action->setObjectName(name);
+        return action;
+    };
+    m_notBuilt << laterCommand(actions, u"&Setup..."_s, u"setupitem"_s)
+               << laterCommand(actions, u"&Reports..."_s, u"reportsitem"_s)
+               << laterCommand(actions, u"Error &Log..."_s, u"errorlogitem"_s);
     actions->addSeparator();
     QAction *web = actions->addAction(u"&Web"_s, this, &MainWindow::openWebDefault);
     web->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
@@ -307,16 +315,16 @@ void MainWindow::createMenus()
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->showTopic(1000);
     });
-    m_notBuilt << help->addAction(u"&Tutorial"_s);
+    m_notBuilt << laterCommand(help, u"&Tutorial"_s, u"tutorialitem"_s);
     m_showHintsAction = help->addAction(u"&Show Hints"_s);
     m_showHintsAction->setObjectName(u"showhintsitem"_s);
     m_showHintsAction->setCheckable(true);
     m_showHintsAction->setChecked(true);
     connect(m_showHintsAction, &QAction::triggered, this, &MainWindow::setHints);
-    m_notBuilt << help->addAction(u"&Getting Started..."_s);
+    m_notBuilt << laterCommand(help, u"&Getting Started..."_s, u"gettingstarteditem"_s);
     help->addSeparator();
     help->addAction(u"&Norvane Software Home Page"_s, this, &MainWindow::openHomePage);
-    m_notBuilt << help->addAction(u"&About..."_s);
+    m_notBuilt << laterCommand(help, u"&About..."_s, u"aboutitem"_s);
 
     for (QAction *action : std::as_const(m_notBuilt))
         action->setEnabled(false);
@@ -922,23 +930,13 @@ void MainWindow::createSetupWindows()
         action->setEnabled(true);
         connect(action, &QAction::triggered, this, slot);
     };
-    const auto menuEntry = [this](const QString &text) -> QAction * {
-        const QMenu *actions = findChild<QMenu *>(u"actionsmenu"_s);
-        if (!actions)
-            return nullptr;
-        for (QAction *action : actions->actions()) {
-            if (action->text() == text)
-                return action;
-        }
-        return nullptr;
-    };
     const auto showSetup = [this] { m_setupDialog->showSetup(); };
     const auto showReports = [this] { m_reportsWindow->showReports(); };
-    enable(menuEntry(u"&Setup..."_s), showSetup);
+    enable(findChild<QAction *>(u"setupitem"_s), showSetup);
     enable(findChild<QAction *>(u"setupbtn"_s), showSetup);
-    enable(menuEntry(u"&Reports..."_s), showReports);
+    enable(findChild<QAction *>(u"reportsitem"_s), showReports);
     enable(findChild<QAction *>(u"reportsbtn"_s), showReports);
-    enable(menuEntry(u"Error &Log..."_s), [this] { showErrorLog(); });
+    enable(findChild<QAction *>(u"errorlogitem"_s), [this] { showErrorLog(); });
 }
 
 void MainWindow::showErrorLog()
@@ -978,21 +976,17 @@ void MainWindow::createWizardWindows()
     connect(m_shortcutTabs, &ShortcutTabs::shortcutClicked, this, &MainWindow::openShortcut);
     connect(m_shortcutTabs, &ShortcutTabs::modifyRequested, this, [this] {
         m_setupDialog->showSetup();
-        m_setupDialog->showPage(u"Web Shortcuts"_s);
+        m_setupDialog->showPage(u"shortcutspage"_s);
     });
 
-    const QMenu *help = findChild<QMenu *>(u"helpmenu"_s);
-    if (!help)
-        return;
-    for (QAction *action : help->actions()) {
-        void (MainWindow::*slot)() = nullptr;
-        if (action->text() == u"&Tutorial"_s)
-            slot = &MainWindow::showTutorial;
-        else if (action->text() == u"&Getting Started..."_s)
-            slot = &MainWindow::showGettingStarted;
-        else if (action->text() == u"&About..."_s)
-            slot = &MainWindow::showAbout;
-        if (!slot)
+    const std::pair<QString, void (MainWindow::*)()> commands[] = {
+        {u"tutorialitem"_s, &MainWindow::showTutorial},
+        {u"gettingstarteditem"_s, &MainWindow::showGettingStarted},
+        {u"aboutitem"_s, &MainWindow::showAbout},
+    };
+    for (const auto &[name, slot] : commands) {
+        QAction *action = findChild<QAction *>(name);
+        if (!action)
             continue;
         m_notBuilt.remove(action);
         action->setEnabled(true);

@@ -104,10 +104,10 @@ void SetupDialog::showSetup()
     open();
 }
 
-void SetupDialog::showPage(const QString &caption)
+void SetupDialog::showPage(const QString &pageName)
 {
     for (int i = 0; i < m_pages->count(); ++i) {
-        if (m_pages->tabText(i) == caption) {
+        if (m_pages->widget(i)->objectName() == pageName) {
             m_pages->setCurrentIndex(i);
             focusFirstInput(m_pages->widget(i));
         }

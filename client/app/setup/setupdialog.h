@@ -35,8 +35,9 @@ public:
 
     // Shows the dialog on its "Scheduler" page with everything loaded.
     void showSetup();
-    // The page with this tab caption, its first field taking the typing.
-    void showPage(const QString &caption);
+    // The page with this object name ("shortcutspage"), its first field taking the typing.
+    // Found by name, not by its caption, which a translation changes.
+    void showPage(const QString &pageName);
 
     // Checks and writes every setting in the stored order; false (after the message) when a
     // check failed.
