@@ -27,6 +27,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -125,7 +126,10 @@ UrlListEditor::UrlListEditor(const ListContext &context)
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window waits behind the editor while it shows.
     setWindowModality(Qt::WindowModal);
-    resize(910, 360);
+    // Nine columns want room: on a large screen the first size grows with it, so the
+    // addresses are not cut short; 910 x 360 at least.
+    const QSize screenRoom = screen() ? screen()->availableGeometry().size() : QSize();
+    resize(std::clamp(screenRoom.width() * 3 / 4, 910, 1300), std::clamp(screenRoom.height() / 2, 360, 560));
 
     m_table = new QTreeWidget(this);
     m_table->setObjectName(u"urlviewer"_s);
