@@ -70,7 +70,8 @@ void ServiceNotices::send(const QStringList &urls, const QString &title, const Q
 {
     if (urls.isEmpty())
         return;
-    if (m_sender.send(title, body, urls)) {
+    // Apprise refuses a message without a body.
+    if (m_sender.send(title, body.isEmpty() ? title : body, urls)) {
         m_missingLogged = false;
         return;
     }
