@@ -33,7 +33,6 @@ bool isHostName(QStringView host)
 
 struct UrlParts
 {
-    QString scheme;
     QStringList secrets; // in the order they stand
     QString masked;
 };
@@ -47,7 +46,6 @@ UrlParts splitUrl(const QString &url)
         parts.masked = kMask.toString();
         return parts;
     }
-    parts.scheme = url.left(schemeEnd);
     const QString rest = url.mid(schemeEnd + 3);
     qsizetype authorityEnd = rest.size();
     for (QChar stop : {u'/', u'?', u'#'}) {
@@ -56,7 +54,7 @@ UrlParts splitUrl(const QString &url)
             authorityEnd = std::min(authorityEnd, at);
     }
     QString authority = rest.left(authorityEnd);
-    QString masked = parts.scheme + u"://"_s;
+    QString masked = url.left(schemeEnd + 3);
     if (const qsizetype at = authority.lastIndexOf(u'@'); at >= 0) {
         for (const QString &piece : authority.left(at).split(u':', Qt::SkipEmptyParts))
             parts.secrets.append(piece);

@@ -148,6 +148,8 @@ private:
     void queueNow(const QString &name);
     void continueGetAll();
     void loadList(const QString &name);
+    // The lists with pages in the slots, in queue order, ", " apart; `except` is left out.
+    QString listsInFlight(const SlotWork *except);
     void logInvalidRules(const QString &listName, const QList<UrlEntry> &entries);
     // The list's report, once no other slot works on it.
     void processReports(int slot, SlotWork &work);
@@ -189,8 +191,6 @@ private:
     };
     QList<HeldRequest> m_heldRequests; // arrived while the reports were mailed
     // "<list>\n<rule>" of the rules already logged as not valid this run.
-    // The lists with pages in the slots, in queue order, ", " apart; `except` is left out.
-    QString listsInFlight(const SlotWork *except);
     QSet<QString> m_invalidRulesLogged;
     QSet<QString> m_loggedThisRun; // the log lines said once per run
 

@@ -96,8 +96,8 @@ public:
     bool anyActive() const;
     // A busy slot other than `slot` works on this list.
     bool otherOnList(int slot, int listIndex) const;
-    // Runs `f` on the work of every busy slot.
-    // The work of every slot with a page in hand: fetching it or having it worked on.
+    // Runs `f` on the work of every slot with a page in hand: fetching it or having it
+    // worked on.
     template <typename F> void forEachPageInHand(F &&f)
     {
         for (Slot &s : m_slots) {
@@ -105,6 +105,7 @@ public:
                 f(s.work);
         }
     }
+    // Runs `f` on the work of every busy slot.
     template <typename F> void forEachWork(F &&f)
     {
         for (Slot &s : m_slots) {
