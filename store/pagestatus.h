@@ -25,6 +25,9 @@ struct PageStatus
     QString newPageFile;
 
     bool failed() const { return failuresInRow > 0; }
+    // The WebBox record with this stored page is the one made when the page was found
+    // new; false too when the status does not know which record that was.
+    bool isNewRecord(const QString &pageFile) const { return !newPageFile.isEmpty() && newPageFile == pageFile; }
     // Failing: failed in at least `runs` runs in a row.
     bool failing(int runs) const { return failuresInRow >= runs; }
 

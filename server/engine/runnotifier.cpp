@@ -142,7 +142,7 @@ QList<ListNews> RunNotifier::listsWithNews(const QString &dataDir, const QString
                 statuses = readPageStatus(pageStatusFile(dataDir, name));
                 statusRead = true;
             }
-            const bool isNew = statuses.value(entry.url).result == QLatin1StringView(kResultNew);
+            const bool isNew = statuses.value(entry.url).isNewRecord(entry.fileLocation);
             news.pages.append({entry.description, entry.url, isNew});
         }
         if (news.records > 0)

@@ -8,7 +8,6 @@
 #include "gui/urlopener.h"
 #include "gui/waitcursor.h"
 #include "store/datetimetext.h"
-#include "store/pagestatus.h"
 #include "store/paths.h"
 
 #include <QCloseEvent>
@@ -173,7 +172,7 @@ void WebBoxWindow::loadWebBox()
     const QString dataDir = paths::dataDir();
     QDir().mkdir(paths::urlListFolder(dataDir, m_name));
     m_inbox->clear();
-    readNewPages();
+    m_statuses = readPageStatus(pageStatusFile(dataDir, m_name));
     const WebBoxRows::Loaded loaded = m_rows.load(paths::webBoxFile(dataDir, m_name));
     appendRows(loaded.rows);
     const auto [key, order] = rememberedSort();
@@ -501,18 +500,9 @@ void WebBoxWindow::addServerRow(const link::InboxUpdate &update)
         m_keepOne.insert(update.url, update);
 }
 
-void WebBoxWindow::readNewPages()
-{
-    m_newPages.clear();
-    for (const PageStatus &status : readPageStatus(pageStatusFile(paths::dataDir(), m_name))) {
-        if (!status.newPageFile.isEmpty())
-            m_newPages.insert(status.url, status.newPageFile);
-    }
-}
-
 void WebBoxWindow::showFound()
 {
-    readNewPages();
+    m_statuses = readPageStatus(pageStatusFile(paths::dataDir(), m_name));
     for (int i = 0; i < m_inbox->topLevelItemCount(); ++i)
         markFound(m_inbox->topLevelItem(i));
 }
@@ -521,11 +511,11 @@ void WebBoxWindow::markFound(QTreeWidgetItem *row) const
 {
     // Unknown for a page whose new record the status does not name (kept before it did,
     // or the page has left the list): better blank than a guess.
-    const auto found = m_newPages.constFind(row->text(UrlColumn));
-    if (found == m_newPages.constEnd())
+    const PageStatus status = m_statuses.value(row->text(UrlColumn));
+    if (status.newPageFile.isEmpty())
         row->setText(FoundColumn, {});
     else
-        row->setText(FoundColumn, *found == fileOf(row) ? u"New"_s : u"Changed"_s);
+        row->setText(FoundColumn, status.isNewRecord(fileOf(row)) ? u"New"_s : u"Changed"_s);
 }
 
 void WebBoxWindow::keepOnePurge()

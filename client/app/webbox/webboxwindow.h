@@ -2,6 +2,7 @@
 
 #include "client/core/webboxrows.h"
 #include "store/linkframing.h"
+#include "store/pagestatus.h"
 
 #include <QHash>
 #include <QPointer>
@@ -106,7 +107,6 @@ private:
     void appendRows(const QList<WebBoxEntry> &rows);
     QList<WebBoxEntry> rowsInOrder() const;
     void keepOnePurge();
-    void readNewPages();
     void markFound(QTreeWidgetItem *row) const;
     void browserClosed(PageViewer *viewer);
 
@@ -123,8 +123,8 @@ private:
     int m_browserCount = 0;
     bool m_closed = false;
     int m_unread = -1; // as last reported
-    // By URL, the stored page of the record made when the page was found new.
-    QHash<QString, QString> m_newPages;
+    // The list's page status by URL: which record of a page was made when it was new.
+    QHash<QString, PageStatus> m_statuses;
     SortKey m_sortKey = SortKey::None;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
 };
