@@ -65,12 +65,14 @@ void removePage(const QTreeWidgetItem *row)
         QFile::remove(file);
 }
 
-// Keeps the list's own keys for the view: Delete deletes rows, not text.
+// Keeps the list's own keys for the view: Delete deletes rows, not text; Enter opens a page.
 class InboxList final : public QTreeWidget
 {
 public:
     using QTreeWidget::QTreeWidget;
     std::function<void()> onDelete;
+    // Enter: the selected row's page, as a double click opens it; false with no row.
+    std::function<bool()> onOpen;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override
@@ -79,6 +81,8 @@ protected:
             onDelete();
             return;
         }
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && onOpen && onOpen())
+            return;
         QTreeWidget::keyPressEvent(event);
     }
 };
@@ -97,12 +101,17 @@ WebBoxWindow::WebBoxWindow(QMdiArea *area, int slot, const QString &name, QWidge
 
     auto *list = new InboxList(this);
     list->onDelete = [this] { deleteSelectedRecords(); };
+    list->onOpen = [this] {
+        if (selectedRow() < 0)
+            return false;
+        openSelectedPage();
+        return true;
+    };
     m_inbox = list;
     m_inbox->setObjectName(u"inbox"_s);
     m_inbox->setHeaderLabels({u"Description"_s, u"URL"_s, u"Date/Time"_s, u"Found"_s});
     m_inbox->headerItem()->setToolTip(FoundColumn, u"Whether the page was new to the list or had changed"_s);
     m_inbox->viewport()->installEventFilter(this);
-    m_inbox->installEventFilter(this);
     m_inbox->setRootIsDecorated(false);
     m_inbox->setUniformRowHeights(true);
     m_inbox->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -122,8 +131,7 @@ WebBoxWindow::WebBoxWindow(QMdiArea *area, int slot, const QString &name, QWidge
     connect(m_inbox, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (auto *frame = qobject_cast<QMdiSubWindow *>(parentWidget()); frame && frame->isMaximized())
             frame->showNormal();
-        openInViewer(-1);
-        saveWebBox();
+        openSelectedPage();
     });
     connect(m_inbox->header(), &QHeaderView::sectionClicked, this, [this](int column) {
         if (column == 0)
@@ -595,6 +603,13 @@ PageViewer *WebBoxWindow::openInViewer(int row)
     return viewer;
 }
 
+void WebBoxWindow::openSelectedPage()
+{
+    // Opening marks the row read: the file hears of it at once.
+    openInViewer(-1);
+    saveWebBox();
+}
+
 void WebBoxWindow::browserClosed(PageViewer *viewer)
 {
     const int slot = viewer->browserSlot;
@@ -609,15 +624,6 @@ bool WebBoxWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_inbox->viewport() && event->type() == QEvent::Resize)
         keepColumnsInView();
-    // Enter opens the page as a double click does.
-    if (watched == m_inbox && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && selectedRow() >= 0) {
-            openInViewer(-1);
-            saveWebBox();
-            return true;
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -109,6 +109,8 @@ private:
     void keepOnePurge();
     void markFound(QTreeWidgetItem *row) const;
     void browserClosed(PageViewer *viewer);
+    // The selected row's page in the graphic-free browser, the row saved as read.
+    void openSelectedPage();
 
     QMdiArea *m_area;
     int m_slot;
