@@ -97,23 +97,29 @@ QString RunNotifier::summary(int pages, const QList<ListNews> &lists)
     return text + u" in "_s + namedLists(names);
 }
 
-QString RunNotifier::newsBody(const QList<ListNews> &lists)
+QStringList RunNotifier::newsLines(const QList<ListNews> &lists, int most,
+                                   const std::function<QString(const ListNews &, const NewsPage &)> &line)
 {
     QStringList lines;
     int total = 0;
     for (const ListNews &list : lists) {
         for (const NewsPage &page : list.pages) {
-            if (++total > kNamedPages)
-                continue;
-            const QString name = page.description.isEmpty() ? page.url : page.description;
-            QString line = name + (page.isNew ? u" (new)"_s : u" (changed)"_s);
-            if (lists.size() > 1)
-                line = list.name + u": "_s + line;
-            lines.append(line);
+            if (++total <= most)
+                lines.append(line(list, page));
         }
     }
-    if (total > kNamedPages)
-        lines.append(u"and %1 more"_s.arg(total - kNamedPages));
+    if (total > most)
+        lines.append(u"and %1 more"_s.arg(total - most));
+    return lines;
+}
+
+QString RunNotifier::newsBody(const QList<ListNews> &lists)
+{
+    QStringList lines = newsLines(lists, kNamedPages, [&lists](const ListNews &list, const NewsPage &page) -> QString {
+        const QString name = page.description.isEmpty() ? page.url : page.description;
+        const QString line = name + (page.isNew ? u" (new)"_s : u" (changed)"_s);
+        return lists.size() > 1 ? list.name + u": "_s + line : line;
+    });
     lines.append(lists.isEmpty() ? u"Click to open Pagewarden."_s
                                  : u"Click to open the WebBox of %1."_s.arg(lists.first().name));
     return lines.join(u'\n');

@@ -62,6 +62,9 @@ public:
     static QString summary(int pages, const QList<ListNews> &lists);
     // The notice's body: the pages, each new or changed, a few of them, then what a click does.
     static QString newsBody(const QList<ListNews> &lists);
+    // One line per page of `lists` as `line` writes it, `most` of them, then "and N more".
+    static QStringList newsLines(const QList<ListNews> &lists, int most,
+                                 const std::function<QString(const ListNews &, const NewsPage &)> &line);
     // "2 pages are failing in News" and one line per page with its reason.
     static QString failingSummary(const QList<FailingPage> &pages);
     static QString failingBody(const QList<FailingPage> &pages);

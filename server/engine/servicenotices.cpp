@@ -30,17 +30,13 @@ ServiceNotices::ServiceNotices(std::function<void(const QString &line)> log, QOb
 
 QString ServiceNotices::newsText(const QList<ListNews> &lists)
 {
-    QStringList lines;
-    int total = 0;
-    for (const ListNews &list : lists) {
-        for (const NewsPage &page : list.pages) {
-            if (++total > kMostLines)
-                continue;
-            const QString name = page.description.isEmpty() ? QString() : page.description + u' ';
-            lines.append(list.name + u": "_s + name + (page.isNew ? u"(new) "_s : u"(changed) "_s) + page.url);
-        }
-    }
-    return withMoreLine(lines, total);
+    return RunNotifier::newsLines(
+               lists, kMostLines,
+               [](const ListNews &list, const NewsPage &page) -> QString {
+                   const QString name = page.description.isEmpty() ? QString() : page.description + u' ';
+                   return list.name + u": "_s + name + (page.isNew ? u"(new) "_s : u"(changed) "_s) + page.url;
+               })
+        .join(u'\n');
 }
 
 QString ServiceNotices::failingText(const QList<FailingPage> &pages)
