@@ -95,18 +95,16 @@ int highDescriptor(int fd)
 
 } // namespace
 
-RenderRequest RenderRequest::from(const HttpRequest &request)
+void RenderRequest::takeRequest(const HttpRequest &request)
 {
-    RenderRequest r;
-    r.url = request.url;
-    r.username = request.username;
-    r.password = request.password;
-    r.userAgent = request.userAgent;
-    r.proxyServer = request.proxyServer;
-    r.proxyPort = request.proxyPort;
-    r.proxyUser = request.proxyUser;
-    r.proxyPassword = request.proxyPassword;
-    return r;
+    url = request.url;
+    username = request.username;
+    password = request.password;
+    userAgent = request.userAgent;
+    proxyServer = request.proxyServer;
+    proxyPort = request.proxyPort;
+    proxyUser = request.proxyUser;
+    proxyPassword = request.proxyPassword;
 }
 
 QString findBrowser(const QString &setting)

@@ -35,8 +35,8 @@ struct RenderRequest
     QString browser;           // the browser program; found with findBrowser()
     QString guard;             // the guard program; found with renderGuardProgram()
 
-    // The page and request settings of a plain request.
-    static RenderRequest from(const HttpRequest &request);
+    // Takes the page and request settings of a plain request; the render's own stay.
+    void takeRequest(const HttpRequest &request);
 };
 
 struct RenderResult

@@ -140,7 +140,8 @@ bool PageFetch::startRender(const QString &user, const QString &password, QStrin
 {
     if (!begin(url, error, lines))
         return false;
-    net::RenderRequest request = net::RenderRequest::from(requestFor(url, user, password));
+    net::RenderRequest request;
+    request.takeRequest(requestFor(url, user, password));
     request.waitFor = waitFor.trimmed();
     request.timeLimitSeconds = m_timeoutSeconds;
     request.browser = net::findBrowser(m_browser);

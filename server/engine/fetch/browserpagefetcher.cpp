@@ -74,11 +74,7 @@ FetchResult BrowserPageFetcher::resultOf(const net::RenderResult &render)
 void BrowserPageFetcher::start(const net::HttpRequest &request, std::function<void(FetchResult &&)> done)
 {
     m_done = std::move(done);
-    const QString waitFor = m_request.waitFor;
-    const int timeLimit = m_request.timeLimitSeconds;
-    m_request = net::RenderRequest::from(request);
-    m_request.waitFor = waitFor;
-    m_request.timeLimitSeconds = timeLimit;
+    m_request.takeRequest(request);
     m_request.browser = net::findBrowser(m_browserSetting);
     if (m_request.browser.isEmpty()) {
         net::RenderResult none;
