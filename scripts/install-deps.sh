@@ -12,6 +12,7 @@ packages=(
   desktop-file-utils appstream file
   nginx-light tinyproxy curl openssl python3-aiosmtpd
   chromium apprise
+  qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
 )
 
 missing=()

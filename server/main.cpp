@@ -5,10 +5,12 @@
 #include "gui/prompt.h"
 #include "gui/singleinstance.h"
 #include "gui/terminationsignals.h"
+#include "gui/translation.h"
 #include "server/app/mainwindow.h"
 #include "server/engine/runnotifier.h"
 #include "server/engine/servercore.h"
 #include "store/paths.h"
+#include "store/settings.h"
 
 #include <QApplication>
 
@@ -37,6 +39,12 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"wardserv"_s);
+    {
+        // Before any window is made: the language is taken once, at the start.
+        auto store = pw::paths::openSettings();
+        store->beginGroup(u"Defaults"_s);
+        pw::gui::installTranslations(pw::settings::readText(*store, pw::settings::kLanguage, u"System"_s));
+    }
     QApplication::setApplicationDisplayName(u"Pagewarden Server"_s);
     QApplication::setQuitOnLastWindowClosed(false);
 

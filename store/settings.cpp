@@ -275,6 +275,7 @@ Settings load(QSettings &store, const PhoneBook &phoneBook)
         s.showTrayIcon = readFlag(store, u"System Tray"_s, FlagTest::IsOn, kOn);
         s.notifications = readFlag(store, u"Notifications"_s, FlagTest::IsOn, kOn);
         s.notificationUrls = readText(store, settings::kNotificationUrls).simplified();
+        s.language = readText(store, settings::kLanguage, u"System"_s);
         s.shortcutsShown = readFlag(store, u"Shortcuts"_s, FlagTest::IsOn, kOn);
         s.hints = readFlag(store, settings::kHints, FlagTest::IsTrue, u"TRUE"_s);
         s.retrieveNewPages = readFlag(store, settings::kNewRetrieve, FlagTest::IsTrue, u"FALSE"_s);
@@ -403,6 +404,7 @@ void save(QSettings &store, const Settings &s)
         writeFlag(store, u"System Tray"_s, s.showTrayIcon);
         writeFlag(store, u"Notifications"_s, s.notifications);
         writeText(store, settings::kNotificationUrls, s.notificationUrls.simplified());
+        writeText(store, settings::kLanguage, s.language);
         writeFlag(store, u"Shortcuts"_s, s.shortcutsShown);
         writeText(store, u"Threads"_s, QString::number(s.threadCount));
         writeText(store, settings::kHostLimit, QString::number(s.hostLimit));

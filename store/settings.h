@@ -57,6 +57,9 @@ struct Settings
     // Apprise URLs that hear of the same news and of pages that began failing, separated
     // by blanks; empty: nothing is sent.
     QString notificationUrls;
+    // The language of the user interface: "System", "English" or "Deutsch", taken at the
+    // next start.
+    QString language = QStringLiteral("System");
 
     QString defaultUrl;
 
@@ -165,6 +168,7 @@ inline const QString kBrowser = QStringLiteral("Browser");                // und
 inline const QString kBrowserRenders = QStringLiteral("Browser Renders"); // under "Defaults"
 inline const QString kFailingAfter = QStringLiteral("Failing After Runs");
 inline const QString kNotificationUrls = QStringLiteral("Notification URLs"); // under "Defaults"
+inline const QString kLanguage = QStringLiteral("Language");                  // under "Defaults"
 // "Text" or "Classic", as a URL List record's own extension line says it.
 inline const QString kChangeDetection = QStringLiteral("ChangeDetection");
 

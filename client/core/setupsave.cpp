@@ -178,6 +178,7 @@ std::optional<QString> saveSetup(QSettings &store, const Settings &s)
             writeFlag(store, u"System Tray"_s, s.showTrayIcon);
             writeFlag(store, u"Notifications"_s, s.notifications);
             writeText(store, settings::kNotificationUrls, s.notificationUrls.simplified());
+            writeText(store, settings::kLanguage, s.language);
             writeFlag(store, u"Shortcuts"_s, s.shortcutsShown);
             writeText(store, u"Threads"_s, QString::number(std::clamp(s.threadCount, 1, 10)));
             writeText(store, settings::kHostLimit, QString::number(std::clamp(s.hostLimit, 1, 10)));

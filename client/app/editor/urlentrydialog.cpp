@@ -145,23 +145,23 @@ UrlEntryDialog::UrlEntryDialog(const Settings &settings, PageFetch *fetch, QWidg
     , m_fetch(fetch)
 {
     setObjectName(u"dialogurladd"_s);
-    setWindowTitle(u"Add/Edit URL"_s);
+    setWindowTitle(tr("Add/Edit URL"));
     // No close box: the dialog ends through OK or Cancel.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 
     m_pages = new QTabWidget(this);
     m_pages->setObjectName(u"pages"_s);
-    m_pages->addTab(createEnterPage(), u"Enter URL"_s);
-    m_pages->addTab(new PageScroller(createCustomizePage(), m_pages), u"Customize Retrieval"_s);
-    m_pages->addTab(new PageScroller(createAlertPage(), m_pages), u"Alert Me"_s);
+    m_pages->addTab(createEnterPage(), tr("Enter URL"));
+    m_pages->addTab(new PageScroller(createCustomizePage(), m_pages), tr("Customize Retrieval"));
+    m_pages->addTab(new PageScroller(createAlertPage(), m_pages), tr("Alert Me"));
 
     auto *buttons = new QDialogButtonBox(this);
-    m_ok = buttons->addButton(u"OK"_s, QDialogButtonBox::AcceptRole);
+    m_ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
     m_ok->setObjectName(u"okbtn"_s);
     m_ok->setDefault(true);
-    m_cancel = buttons->addButton(u"Cancel"_s, QDialogButtonBox::RejectRole);
+    m_cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     m_cancel->setObjectName(u"cancelbtn"_s);
-    QPushButton *help = buttons->addButton(u"Help"_s, QDialogButtonBox::HelpRole);
+    QPushButton *help = buttons->addButton(tr("Help"), QDialogButtonBox::HelpRole);
     connect(m_ok, &QPushButton::clicked, this, &UrlEntryDialog::saveEntry);
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(help, &QPushButton::clicked, this, [this] {
@@ -243,20 +243,20 @@ QWidget *UrlEntryDialog::createEnterPage()
     form->addRow(u"Username:"_s, m_username);
     form->addRow(u"Password:"_s, m_password);
     layout->addLayout(form);
-    m_description->setToolTip(u"The name the page has in the list and its WebBox"_s);
-    m_url->setToolTip(u"The whole address of the page, such as https://example.org/news.html"_s);
-    m_username->setToolTip(u"For a page behind a login (basic authentication)"_s);
-    m_password->setToolTip(u"Stored enciphered with the list"_s);
-    m_maskPassword = checkBox(u"Mask Password"_s, u"maskpassword"_s, page);
-    m_maskPassword->setToolTip(u"Show the password as dots"_s);
+    m_description->setToolTip(tr("The name the page has in the list and its WebBox"));
+    m_url->setToolTip(tr("The whole address of the page, such as https://example.org/news.html"));
+    m_username->setToolTip(tr("For a page behind a login (basic authentication)"));
+    m_password->setToolTip(tr("Stored enciphered with the list"));
+    m_maskPassword = checkBox(tr("Mask Password"), u"maskpassword"_s, page);
+    m_maskPassword->setToolTip(tr("Show the password as dots"));
     layout->addWidget(m_maskPassword);
 
     auto *fetchRow = new QHBoxLayout;
-    m_frames = new QPushButton(u"Frames"_s, page);
+    m_frames = new QPushButton(tr("Frames"), page);
     m_frames->setObjectName(u"framebtn"_s);
-    m_validate = new QPushButton(u"Validate"_s, page);
+    m_validate = new QPushButton(tr("Validate"), page);
     m_validate->setObjectName(u"validatebtn"_s);
-    m_abort = new QPushButton(u"Abort"_s, page);
+    m_abort = new QPushButton(tr("Abort"), page);
     m_abort->setObjectName(u"abortbtn"_s);
     m_abort->setEnabled(false);
     connect(m_frames, &QPushButton::clicked, this, &UrlEntryDialog::chooseFrame);
@@ -276,25 +276,25 @@ QWidget *UrlEntryDialog::createCustomizePage()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
 
-    auto *detect = new QGroupBox(u"Detect changes by"_s, page);
+    auto *detect = new QGroupBox(tr("Detect changes by"), page);
     auto *detectLayout = new QVBoxLayout(detect);
     auto *modes = new QHBoxLayout;
-    m_detectByText = new QRadioButton(u"Page text"_s, detect);
+    m_detectByText = new QRadioButton(tr("Page text"), detect);
     m_detectByText->setObjectName(u"detectbytext"_s);
-    m_detectByDate = new QRadioButton(u"Server date and size"_s, detect);
-    m_detectByText->setToolTip(u"Compare the text a reader sees; markup alone is no change"_s);
-    m_detectByDate->setToolTip(u"Trust the date the server sends, or the page's size"_s);
+    m_detectByDate = new QRadioButton(tr("Server date and size"), detect);
+    m_detectByText->setToolTip(tr("Compare the text a reader sees; markup alone is no change"));
+    m_detectByDate->setToolTip(tr("Trust the date the server sends, or the page's size"));
     m_detectByDate->setObjectName(u"detectbydate"_s);
     modes->addWidget(m_detectByText);
     modes->addWidget(m_detectByDate);
     modes->addStretch();
     detectLayout->addLayout(modes);
-    auto *ignoreLabel = new QLabel(u"Ignore text matching (one regular expression per line)"_s, detect);
+    auto *ignoreLabel = new QLabel(tr("Ignore text matching (one regular expression per line)"), detect);
     detectLayout->addWidget(ignoreLabel);
     m_ignoreText = new QPlainTextEdit(detect);
     ignoreLabel->setBuddy(m_ignoreText);
-    m_ignoreText->setAccessibleName(u"Ignore text matching"_s);
-    m_ignoreText->setToolTip(u"Text that takes no part in the comparison, such as a clock or a counter"_s);
+    m_ignoreText->setAccessibleName(tr("Ignore text matching"));
+    m_ignoreText->setToolTip(tr("Text that takes no part in the comparison, such as a clock or a counter"));
     m_ignoreText->setObjectName(u"ignoretext"_s);
     m_ignoreText->setTabChangesFocus(true);
     m_ignoreText->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -321,42 +321,42 @@ QWidget *UrlEntryDialog::createCustomizePage()
     };
     m_includeText = selectorField(u"Watch only these parts (CSS selector or XPath, one per line)"_s,
                                   u"includeselectors"_s, u"Watch only these parts"_s);
-    m_includeText->setToolTip(u"Only what these selectors match is compared; empty: the whole page"_s);
+    m_includeText->setToolTip(tr("Only what these selectors match is compared; empty: the whole page"));
     m_excludeText = selectorField(u"Leave out these parts"_s, u"excludeselectors"_s, u"Leave out these parts"_s);
-    m_excludeText->setToolTip(u"What these selectors match is never compared"_s);
+    m_excludeText->setToolTip(tr("What these selectors match is never compared"));
     m_selectorStatus = new QLabel(detect);
     m_selectorStatus->setObjectName(u"selectorstatus"_s);
     m_selectorStatus->setStyleSheet(u"QLabel { color: #B00000; }"_s);
     m_selectorStatus->setWordWrap(true);
     detectLayout->addWidget(m_selectorStatus);
     auto *previewRow = new QHBoxLayout;
-    m_preview = new QPushButton(u"Preview"_s, detect);
+    m_preview = new QPushButton(tr("Preview"), detect);
     m_preview->setObjectName(u"previewbtn"_s);
-    m_preview->setToolTip(u"Fetch the page and show the text that is watched"_s);
+    m_preview->setToolTip(tr("Fetch the page and show the text that is watched"));
     previewRow->addStretch();
     previewRow->addWidget(m_preview);
     detectLayout->addLayout(previewRow);
     layout->addWidget(detect);
 
     m_renderByBrowser =
-        checkBox(u"Render the page with a browser (for pages built by JavaScript)"_s, u"renderbrowser"_s, page);
-    m_renderByBrowser->setToolTip(u"Load the page in a headless Chromium and watch the text its scripts write"_s);
+        checkBox(tr("Render the page with a browser (for pages built by JavaScript)"), u"renderbrowser"_s, page);
+    m_renderByBrowser->setToolTip(tr("Load the page in a headless Chromium and watch the text its scripts write"));
     layout->addWidget(m_renderByBrowser);
     auto *waitForRow = new QFormLayout;
     m_waitFor = lineEdit(u"waitfor"_s, page);
-    m_waitFor->setPlaceholderText(u"CSS selector, for example #price"_s);
+    m_waitFor->setPlaceholderText(tr("CSS selector, for example #price"));
     m_waitFor->setToolTip(u"Take the page once an element matches this selector; empty: once the page has "
                           "loaded and its network is quiet"_s);
     waitForRow->addRow(u"Wait for element:"_s, m_waitFor);
     layout->addLayout(waitForRow);
 
     auto *options = new QHBoxLayout;
-    m_keepLatest = checkBox(u"Keep Only Latest Page"_s, u"keeplatest"_s, page);
-    m_sizePriority = checkBox(u"Size Priority"_s, u"sizepriority"_s, page);
-    m_highlighter = checkBox(u"Highlight Changes"_s, u"highlighter"_s, page);
-    m_keepLatest->setToolTip(u"The WebBox keeps only the newest version of this page"_s);
-    m_sizePriority->setToolTip(u"Judge by size even when the server sends a date"_s);
-    m_highlighter->setToolTip(u"Frame the changed passages of the page in the colour below"_s);
+    m_keepLatest = checkBox(tr("Keep Only Latest Page"), u"keeplatest"_s, page);
+    m_sizePriority = checkBox(tr("Size Priority"), u"sizepriority"_s, page);
+    m_highlighter = checkBox(tr("Highlight Changes"), u"highlighter"_s, page);
+    m_keepLatest->setToolTip(tr("The WebBox keeps only the newest version of this page"));
+    m_sizePriority->setToolTip(tr("Judge by size even when the server sends a date"));
+    m_highlighter->setToolTip(tr("Frame the changed passages of the page in the colour below"));
     options->addWidget(m_keepLatest);
     options->addWidget(m_sizePriority);
     options->addWidget(m_highlighter);
@@ -385,13 +385,13 @@ QWidget *UrlEntryDialog::createCustomizePage()
     layout->addLayout(numbers);
 
     auto *colours = new QGridLayout;
-    m_changeSample = new QLabel(u"Change Color will look like this."_s, page);
+    m_changeSample = new QLabel(tr("Change Color will look like this."), page);
     m_changeSample->setObjectName(u"changesample"_s);
-    m_changeColourButton = new QPushButton(u"Set"_s, page);
+    m_changeColourButton = new QPushButton(tr("Set"), page);
     m_changeColourButton->setObjectName(u"changecolorbtn"_s);
-    m_keywordSample = new QLabel(u"Keyword Color will look like this."_s, page);
+    m_keywordSample = new QLabel(tr("Keyword Color will look like this."), page);
     m_keywordSample->setObjectName(u"keywordsample"_s);
-    m_keywordColourButton = new QPushButton(u"Set"_s, page);
+    m_keywordColourButton = new QPushButton(tr("Set"), page);
     m_keywordColourButton->setObjectName(u"keycolorbtn"_s);
     colours->addWidget(m_changeSample, 0, 0);
     colours->addWidget(m_changeColourButton, 0, 1);
@@ -399,21 +399,21 @@ QWidget *UrlEntryDialog::createCustomizePage()
     colours->addWidget(m_keywordColourButton, 1, 1);
     layout->addLayout(colours);
 
-    m_enableKey = checkBox(u"Enable Keyword Highlighting"_s, u"enablekey"_s, page);
-    m_enableKey->setToolTip(u"Set the keywords below in bold colour wherever they appear"_s);
+    m_enableKey = checkBox(tr("Enable Keyword Highlighting"), u"enablekey"_s, page);
+    m_enableKey->setToolTip(tr("Set the keywords below in bold colour wherever they appear"));
     layout->addWidget(m_enableKey);
     auto *keywords = new QFormLayout;
     m_keyList = lineEdit(u"keylist"_s, page);
     keywords->addRow(u"Keywords:"_s, m_keyList);
-    m_keyList->setToolTip(u"Separate keywords with blanks; write a phrase in double quotes"_s);
+    m_keyList->setToolTip(tr("Separate keywords with blanks; write a phrase in double quotes"));
     layout->addLayout(keywords);
-    auto *phraseHint = new QLabel(u"Separate keywords with blanks; write a phrase in double quotes."_s, page);
+    auto *phraseHint = new QLabel(tr("Separate keywords with blanks; write a phrase in double quotes."), page);
     layout->addWidget(phraseHint);
     auto *match = new QHBoxLayout;
-    m_word = checkBox(u"Match Whole Word Only"_s, u"word"_s, page);
-    m_caseSensitive = checkBox(u"Match Case"_s, u"casesensitive"_s, page);
-    m_word->setToolTip(u"A keyword inside a longer word is not marked"_s);
-    m_caseSensitive->setToolTip(u"Upper and lower case must match the keyword's"_s);
+    m_word = checkBox(tr("Match Whole Word Only"), u"word"_s, page);
+    m_caseSensitive = checkBox(tr("Match Case"), u"casesensitive"_s, page);
+    m_word->setToolTip(tr("A keyword inside a longer word is not marked"));
+    m_caseSensitive->setToolTip(tr("Upper and lower case must match the keyword's"));
     match->addWidget(m_word);
     match->addWidget(m_caseSensitive);
     layout->addLayout(match);
@@ -425,41 +425,41 @@ QWidget *UrlEntryDialog::createAlertPage()
 {
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
-    auto *group = new QGroupBox(u"Alert me"_s, page);
+    auto *group = new QGroupBox(tr("Alert me"), page);
     group->setObjectName(u"alertgroup"_s);
     auto *rules = new QVBoxLayout(group);
-    m_alertAny = new QRadioButton(u"On any change"_s, group);
+    m_alertAny = new QRadioButton(tr("On any change"), group);
     m_alertAny->setObjectName(u"alertany"_s);
-    m_alertOnly = new QRadioButton(u"Only when one of these holds:"_s, group);
+    m_alertOnly = new QRadioButton(tr("Only when one of these holds:"), group);
     m_alertOnly->setObjectName(u"alertonly"_s);
     rules->addWidget(m_alertAny);
     rules->addWidget(m_alertOnly);
 
     auto *conditions = new QGridLayout;
     conditions->setContentsMargins(24, 0, 0, 0);
-    m_alertAddedOn = checkBox(u"Text matching this appears:"_s, u"alertaddedon"_s, group);
+    m_alertAddedOn = checkBox(tr("Text matching this appears:"), u"alertaddedon"_s, group);
     m_alertAdded = patternField(u"alertadded"_s, 2, group);
-    m_alertAdded->setAccessibleName(u"Text that appears"_s);
+    m_alertAdded->setAccessibleName(tr("Text that appears"));
     m_alertAdded->setToolTip(u"One regular expression per line; letters match in either case. "
                              "A second occurrence of a text counts as appearing."_s);
-    m_alertRemovedOn = checkBox(u"Text matching this disappears:"_s, u"alertremovedon"_s, group);
+    m_alertRemovedOn = checkBox(tr("Text matching this disappears:"), u"alertremovedon"_s, group);
     m_alertRemoved = patternField(u"alertremoved"_s, 2, group);
-    m_alertRemoved->setAccessibleName(u"Text that disappears"_s);
-    m_alertRemoved->setToolTip(u"One regular expression per line; letters match in either case."_s);
-    m_alertDirectionOn = checkBox(u"Text is"_s, u"alertdirectionon"_s, group);
+    m_alertRemoved->setAccessibleName(tr("Text that disappears"));
+    m_alertRemoved->setToolTip(tr("One regular expression per line; letters match in either case."));
+    m_alertDirectionOn = checkBox(tr("Text is"), u"alertdirectionon"_s, group);
     m_alertDirection = new QComboBox(group);
     m_alertDirection->setObjectName(u"alertdirection"_s);
-    m_alertDirection->setAccessibleName(u"Text is added or removed"_s);
+    m_alertDirection->setAccessibleName(tr("Text is added or removed"));
     m_alertDirection->addItems({u"added"_s, u"removed"_s});
-    m_alertNumberOn = checkBox(u"The number is"_s, u"alertnumberon"_s, group);
+    m_alertNumberOn = checkBox(tr("The number is"), u"alertnumberon"_s, group);
     m_alertNumberOp = new QComboBox(group);
     m_alertNumberOp->setObjectName(u"alertnumberop"_s);
-    m_alertNumberOp->setAccessibleName(u"How the number compares"_s);
+    m_alertNumberOp->setAccessibleName(tr("How the number compares"));
     for (const NumberChoice &choice : numberChoices())
         m_alertNumberOp->addItem(choice.caption);
     m_alertNumberValue = lineEdit(u"alertnumbervalue"_s, group);
-    m_alertNumberValue->setAccessibleName(u"Number to compare with"_s);
-    m_alertNumberValue->setPlaceholderText(u"for example 29,99"_s);
+    m_alertNumberValue->setAccessibleName(tr("Number to compare with"));
+    m_alertNumberValue->setPlaceholderText(tr("for example 29,99"));
     conditions->addWidget(m_alertAddedOn, 0, 0, Qt::AlignTop);
     conditions->addWidget(m_alertAdded, 0, 1, 1, 2);
     conditions->addWidget(m_alertRemovedOn, 1, 0, Qt::AlignTop);
@@ -485,9 +485,9 @@ QWidget *UrlEntryDialog::createAlertPage()
     m_tryResult->setObjectName(u"tryresult"_s);
     m_tryResult->setWordWrap(true);
     m_tryResult->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    m_try = new QPushButton(u"Try"_s, group);
+    m_try = new QPushButton(tr("Try"), group);
     m_try->setObjectName(u"trybtn"_s);
-    m_try->setToolTip(u"Fetch the page and tell whether its change since the last retrieval would alert"_s);
+    m_try->setToolTip(tr("Fetch the page and tell whether its change since the last retrieval would alert"));
     tryRow->addWidget(m_tryResult, 1);
     tryRow->addWidget(m_try, 0, Qt::AlignTop);
     rules->addLayout(tryRow);
@@ -759,11 +759,11 @@ void UrlEntryDialog::saveEntry()
     const QString url = m_url->text().trimmed();
     const QString description = m_description->text().trimmed();
     if (url.isEmpty() || description.isEmpty()) {
-        gui::Prompt::error(this, u"You must enter a URL and a description before continuing."_s);
+        gui::Prompt::error(this, tr("You must enter a URL and a description before continuing."));
         return;
     }
     if (EntryIndex < 0 && m_urlExists && m_urlExists(url)) {
-        gui::Prompt::error(this, u"This URL already exists in the current URL List."_s);
+        gui::Prompt::error(this, tr("This URL already exists in the current URL List."));
         return;
     }
     if (m_detectByText->isChecked()) {

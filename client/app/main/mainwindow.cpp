@@ -182,12 +182,12 @@ MainWindow::~MainWindow()
 
 void MainWindow::createActions()
 {
-    m_retrieveAllAction = new QAction(u"Retrie&ve All"_s, this);
+    m_retrieveAllAction = new QAction(tr("Retrie&ve All"), this);
     m_retrieveAllAction->setObjectName(u"retrieveallitem"_s);
     m_retrieveAllAction->setShortcut(Qt::Key_F10);
     connect(m_retrieveAllAction, &QAction::triggered, this, &MainWindow::retrieveAllLists);
 
-    m_retrieveAllButton = new QAction(u"Retrieve All"_s, this);
+    m_retrieveAllButton = new QAction(tr("Retrieve All"), this);
     m_retrieveAllButton->setObjectName(u"retrievebtn"_s);
     connect(m_retrieveAllButton, &QAction::triggered, this, &MainWindow::retrieveAllLists);
 }
@@ -215,7 +215,7 @@ void MainWindow::createTreeWindow()
     m_treeDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     m_treeDock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable
                             | QDockWidget::DockWidgetClosable);
-    m_treeDock->setToolTip(u"Displays a list of all URL Lists arranged in a hierarchical fashion."_s);
+    m_treeDock->setToolTip(tr("Displays a list of all URL Lists arranged in a hierarchical fashion."));
     m_treeDock->setWidget(m_tree);
     addDockWidget(Qt::LeftDockWidgetArea, m_treeDock);
 }
@@ -224,7 +224,7 @@ void MainWindow::createToolBars()
 {
     const auto icon = [](QStyle::StandardPixmap pixmap) { return QApplication::style()->standardIcon(pixmap); };
 
-    m_navigation = new QToolBar(u"Navigation"_s, this);
+    m_navigation = new QToolBar(tr("Navigation"), this);
     m_navigation->setObjectName(u"Navigation"_s);
     m_navigation->setAllowedAreas(Qt::TopToolBarArea);
     m_navigation->setFloatable(false);
@@ -237,25 +237,25 @@ void MainWindow::createToolBars()
         action->setToolTip(hint);
         return action;
     };
-    connect(button(u"Add URL List"_s, u"addbtn"_s, icon(QStyle::SP_FileDialogNewFolder),
-                   u"Click here to add a new URL List."_s),
+    connect(button(tr("Add URL List"), u"addbtn"_s, icon(QStyle::SP_FileDialogNewFolder),
+                   tr("Click here to add a new URL List.")),
             &QAction::triggered, this, [this] { openListEditor({}); });
-    connect(button(u"Edit URL List"_s, u"editbtn"_s, icon(QStyle::SP_FileDialogContentsView),
-                   u"Click here to edit an existing URL List."_s),
+    connect(button(tr("Edit URL List"), u"editbtn"_s, icon(QStyle::SP_FileDialogContentsView),
+                   tr("Click here to edit an existing URL List.")),
             &QAction::triggered, this, &MainWindow::editSelectedList);
     m_retrieveAllButton->setIcon(icon(QStyle::SP_BrowserReload));
-    m_retrieveAllButton->setToolTip(u"Click here to check web pages in all URL Lists for content changes."_s);
+    m_retrieveAllButton->setToolTip(tr("Click here to check web pages in all URL Lists for content changes."));
     m_navigation->addAction(m_retrieveAllButton);
-    m_notBuilt << button(u"Setup"_s, u"setupbtn"_s, icon(QStyle::SP_FileDialogDetailedView),
-                         u"Click here to specify Pagewarden default settings."_s);
-    m_notBuilt << button(u"Reports"_s, u"reportsbtn"_s, icon(QStyle::SP_FileDialogInfoView),
-                         u"Click here to view detailed records of URL List retrievals."_s);
-    connect(button(u"Web"_s, u"webbtn"_s, webIcon(), u"Click here to open your default external web browser."_s),
+    m_notBuilt << button(tr("Setup"), u"setupbtn"_s, icon(QStyle::SP_FileDialogDetailedView),
+                         tr("Click here to specify Pagewarden default settings."));
+    m_notBuilt << button(tr("Reports"), u"reportsbtn"_s, icon(QStyle::SP_FileDialogInfoView),
+                         tr("Click here to view detailed records of URL List retrievals."));
+    connect(button(tr("Web"), u"webbtn"_s, webIcon(), tr("Click here to open your default external web browser.")),
             &QAction::triggered, this, &MainWindow::openWebDefault);
-    connect(button(u"Toggle View"_s, u"togglebtn"_s, icon(QStyle::SP_TitleBarShadeButton),
-                   u"Click here to alternately hide and show the Pagewarden Tree."_s),
+    connect(button(tr("Toggle View"), u"togglebtn"_s, icon(QStyle::SP_TitleBarShadeButton),
+                   tr("Click here to alternately hide and show the Pagewarden Tree.")),
             &QAction::triggered, this, &MainWindow::toggleTreeView);
-    connect(button(u"Exit"_s, u"exitbtn"_s, icon(QStyle::SP_DialogCloseButton), u"Click here to close Pagewarden."_s),
+    connect(button(tr("Exit"), u"exitbtn"_s, icon(QStyle::SP_DialogCloseButton), tr("Click here to close Pagewarden.")),
             &QAction::triggered, this, &QWidget::close);
 
     // The shortcut tabs live here; the bar shows only when there are shortcuts to show.
@@ -272,10 +272,10 @@ void MainWindow::createToolBars()
 
 void MainWindow::createMenus()
 {
-    QMenu *actions = menuBar()->addMenu(u"&Actions"_s);
+    QMenu *actions = menuBar()->addMenu(tr("&Actions"));
     actions->setObjectName(u"actionsmenu"_s);
-    actions->addAction(u"&Add URL List..."_s, this, [this] { openListEditor({}); });
-    actions->addAction(u"&Edit URL List..."_s, this, &MainWindow::editSelectedList);
+    actions->addAction(tr("&Add URL List..."), this, [this] { openListEditor({}); });
+    actions->addAction(tr("&Edit URL List..."), this, &MainWindow::editSelectedList);
     actions->addAction(m_retrieveAllAction);
     actions->addSeparator();
     // Commands whose windows come later are found again by their names, never by their
@@ -285,46 +285,46 @@ void MainWindow::createMenus()
         action->setObjectName(name);
         return action;
     };
-    m_notBuilt << laterCommand(actions, u"&Setup..."_s, u"setupitem"_s)
-               << laterCommand(actions, u"&Reports..."_s, u"reportsitem"_s)
-               << laterCommand(actions, u"Error &Log..."_s, u"errorlogitem"_s);
+    m_notBuilt << laterCommand(actions, tr("&Setup..."), u"setupitem"_s)
+               << laterCommand(actions, tr("&Reports..."), u"reportsitem"_s)
+               << laterCommand(actions, tr("Error &Log..."), u"errorlogitem"_s);
     actions->addSeparator();
-    QAction *web = actions->addAction(u"&Web"_s, this, &MainWindow::openWebDefault);
+    QAction *web = actions->addAction(tr("&Web"), this, &MainWindow::openWebDefault);
     web->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_W));
-    QAction *toggle = actions->addAction(u"&Toggle View"_s, this, &MainWindow::toggleTreeView);
+    QAction *toggle = actions->addAction(tr("&Toggle View"), this, &MainWindow::toggleTreeView);
     toggle->setShortcut(Qt::Key_F5);
-    QAction *exit = actions->addAction(u"E&xit"_s, this, &QWidget::close);
+    QAction *exit = actions->addAction(tr("E&xit"), this, &QWidget::close);
     exit->setObjectName(u"exititem"_s);
     exit->setShortcut(QKeySequence::Quit);
 
-    m_webBoxesMenu = menuBar()->addMenu(u"WebBo&xes"_s);
+    m_webBoxesMenu = menuBar()->addMenu(tr("WebBo&xes"));
     m_webBoxesMenu->setObjectName(u"webboxesmenu"_s);
     m_webBoxesMenu->setEnabled(false);
 
     createWebBoxMenus();
 
-    m_windowMenu = menuBar()->addMenu(u"&Window"_s);
+    m_windowMenu = menuBar()->addMenu(tr("&Window"));
     m_windowMenu->setObjectName(u"windowmenu"_s);
     connect(m_windowMenu, &QMenu::aboutToShow, this, &MainWindow::rebuildWindowMenu);
     rebuildWindowMenu();
 
-    QMenu *help = menuBar()->addMenu(u"&Help"_s);
+    QMenu *help = menuBar()->addMenu(tr("&Help"));
     help->setObjectName(u"helpmenu"_s);
-    help->addAction(u"&Contents"_s, this, [this] {
+    help->addAction(tr("&Contents"), this, [this] {
         auto *window = new gui::HelpWindow(this);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->showTopic(1000);
     });
-    m_notBuilt << laterCommand(help, u"&Tutorial"_s, u"tutorialitem"_s);
-    m_showHintsAction = help->addAction(u"&Show Hints"_s);
+    m_notBuilt << laterCommand(help, tr("&Tutorial"), u"tutorialitem"_s);
+    m_showHintsAction = help->addAction(tr("&Show Hints"));
     m_showHintsAction->setObjectName(u"showhintsitem"_s);
     m_showHintsAction->setCheckable(true);
     m_showHintsAction->setChecked(true);
     connect(m_showHintsAction, &QAction::triggered, this, &MainWindow::setHints);
-    m_notBuilt << laterCommand(help, u"&Getting Started..."_s, u"gettingstarteditem"_s);
+    m_notBuilt << laterCommand(help, tr("&Getting Started..."), u"gettingstarteditem"_s);
     help->addSeparator();
-    help->addAction(u"&Norvane Software Home Page"_s, this, &MainWindow::openHomePage);
-    m_notBuilt << laterCommand(help, u"&About..."_s, u"aboutitem"_s);
+    help->addAction(tr("&Norvane Software Home Page"), this, &MainWindow::openHomePage);
+    m_notBuilt << laterCommand(help, tr("&About..."), u"aboutitem"_s);
 
     for (QAction *action : std::as_const(m_notBuilt))
         action->setEnabled(false);
@@ -333,7 +333,7 @@ void MainWindow::createMenus()
 void MainWindow::createWebBoxMenus()
 {
     // Enabled only while a WebBox window or a graphic-free browser is the active child.
-    m_activeWebBoxMenu = menuBar()->addMenu(u"Active Web&Box"_s);
+    m_activeWebBoxMenu = menuBar()->addMenu(tr("Active Web&Box"));
     m_activeWebBoxMenu->setObjectName(u"activewebboxmenu"_s);
     const auto onBox = [this](const QString &noRow, auto act) {
         return [this, noRow, act] {
@@ -348,18 +348,19 @@ void MainWindow::createWebBoxMenus()
         };
     };
     const QString toOpen = u"You must first select a URL to open."_s;
-    m_activeWebBoxMenu->addAction(u"&Open Graphic-Free"_s, this,
+    m_activeWebBoxMenu->addAction(tr("&Open Graphic-Free"), this,
                                   onBox(toOpen, [](WebBoxWindow *box) { box->openInViewer(-1); }));
-    QMenu *openUrl = m_activeWebBoxMenu->addMenu(u"Open &URL"_s);
-    openUrl->addAction(u"&New Browser"_s, this, onBox(toOpen, [](WebBoxWindow *box) { box->openSelectedInBrowser(); }));
-    openUrl->addAction(u"&Active Browser"_s, this,
+    QMenu *openUrl = m_activeWebBoxMenu->addMenu(tr("Open &URL"));
+    openUrl->addAction(tr("&New Browser"), this,
                        onBox(toOpen, [](WebBoxWindow *box) { box->openSelectedInBrowser(); }));
-    QMenu *sortBy = m_activeWebBoxMenu->addMenu(u"&Sort By"_s);
-    sortBy->addAction(u"&Description"_s, this, onBox({}, [](WebBoxWindow *box) { box->sortByDescription(); }));
-    sortBy->addAction(u"&URL"_s, this, onBox({}, [](WebBoxWindow *box) { box->sortByUrl(); }));
-    sortBy->addAction(u"Date/&Time"_s, this, onBox({}, [](WebBoxWindow *box) { box->sortByDate(); }));
-    sortBy->addAction(u"&Read"_s, this, onBox({}, [](WebBoxWindow *box) { box->sortByRead(); }));
-    sortBy->addAction(u"&Newest First"_s, this, onBox({}, [](WebBoxWindow *box) { box->sortNewestFirst(); }));
+    openUrl->addAction(tr("&Active Browser"), this,
+                       onBox(toOpen, [](WebBoxWindow *box) { box->openSelectedInBrowser(); }));
+    QMenu *sortBy = m_activeWebBoxMenu->addMenu(tr("&Sort By"));
+    sortBy->addAction(tr("&Description"), this, onBox({}, [](WebBoxWindow *box) { box->sortByDescription(); }));
+    sortBy->addAction(tr("&URL"), this, onBox({}, [](WebBoxWindow *box) { box->sortByUrl(); }));
+    sortBy->addAction(tr("Date/&Time"), this, onBox({}, [](WebBoxWindow *box) { box->sortByDate(); }));
+    sortBy->addAction(tr("&Read"), this, onBox({}, [](WebBoxWindow *box) { box->sortByRead(); }));
+    sortBy->addAction(tr("&Newest First"), this, onBox({}, [](WebBoxWindow *box) { box->sortNewestFirst(); }));
     m_activeWebBoxMenu->addAction(
         u"&Delete URL"_s, this,
         onBox(u"You must first select a URL to delete."_s, [](WebBoxWindow *box) { box->deleteSelectedRecords(); }));
@@ -368,18 +369,18 @@ void MainWindow::createWebBoxMenus()
         onBox(u"You must first select a URL."_s, [](WebBoxWindow *box) { box->showInformation(); }));
     m_activeWebBoxMenu->setEnabled(false);
 
-    m_webPageMenu = menuBar()->addMenu(u"Web &Page"_s);
+    m_webPageMenu = menuBar()->addMenu(tr("Web &Page"));
     m_webPageMenu->setObjectName(u"webpagemenu"_s);
-    QMenu *openIn = m_webPageMenu->addMenu(u"&Open In Browser"_s);
-    openIn->addAction(u"&New"_s, this, [this] {
+    QMenu *openIn = m_webPageMenu->addMenu(tr("&Open In Browser"));
+    openIn->addAction(tr("&New"), this, [this] {
         if (PageViewer *viewer = activeViewer())
             viewer->openInNewViewer();
     });
-    openIn->addAction(u"&Active"_s, this, [this] {
+    openIn->addAction(tr("&Active"), this, [this] {
         if (PageViewer *viewer = activeViewer())
             viewer->openInActiveViewer();
     });
-    m_webPageMenu->addAction(u"&Print"_s, this, [this] {
+    m_webPageMenu->addAction(tr("&Print"), this, [this] {
         if (PageViewer *viewer = activeViewer())
             viewer->print(viewer->windowTitle());
     });
@@ -434,26 +435,26 @@ void MainWindow::createTreePopup()
 {
     m_treePopup = new QMenu(this);
     m_treePopup->setObjectName(u"treepopup"_s);
-    m_popupOpen = m_treePopup->addAction(u"&Open"_s, this, [this] {
+    m_popupOpen = m_treePopup->addAction(tr("&Open"), this, [this] {
         if (!m_selectedListName.isEmpty())
             showWebBox(m_selectedListName);
         m_selectedListName.clear();
     });
     m_treePopup->setDefaultAction(m_popupOpen);
-    m_popupRetrieveSingle = m_treePopup->addAction(u"Retrieve &Single"_s, this, &MainWindow::retrieveSingle);
+    m_popupRetrieveSingle = m_treePopup->addAction(tr("Retrieve &Single"), this, &MainWindow::retrieveSingle);
     m_treePopup->addSeparator();
-    m_popupEdit = m_treePopup->addAction(u"&Edit"_s, this, &MainWindow::editSelectedList);
-    m_popupDelete = m_treePopup->addAction(u"&Delete"_s, m_treeCommands, &TreeCommands::deleteUrlList);
-    m_popupRename = m_treePopup->addAction(u"&Rename"_s, m_treeCommands, &TreeCommands::rename);
-    m_popupReset = m_treePopup->addAction(u"Rese&t"_s, m_treeCommands, &TreeCommands::resetUrlList);
+    m_popupEdit = m_treePopup->addAction(tr("&Edit"), this, &MainWindow::editSelectedList);
+    m_popupDelete = m_treePopup->addAction(tr("&Delete"), m_treeCommands, &TreeCommands::deleteUrlList);
+    m_popupRename = m_treePopup->addAction(tr("&Rename"), m_treeCommands, &TreeCommands::rename);
+    m_popupReset = m_treePopup->addAction(tr("Rese&t"), m_treeCommands, &TreeCommands::resetUrlList);
     m_treePopup->addSeparator();
-    m_popupNewFolder = m_treePopup->addAction(u"&New Folder"_s, m_treeCommands, &TreeCommands::newFolder);
-    m_treePopup->addAction(u"New &URL List"_s, this, [this] { openListEditor({}); });
+    m_popupNewFolder = m_treePopup->addAction(tr("&New Folder"), m_treeCommands, &TreeCommands::newFolder);
+    m_treePopup->addAction(tr("New &URL List"), this, [this] { openListEditor({}); });
     m_treePopup->addSeparator();
-    m_dockedAction = m_treePopup->addAction(u"Doc&ked"_s, this, &MainWindow::toggleDocked);
+    m_dockedAction = m_treePopup->addAction(tr("Doc&ked"), this, &MainWindow::toggleDocked);
     m_dockedAction->setCheckable(true);
     m_dockedAction->setChecked(true);
-    m_treePopup->addAction(u"Toggle &View"_s, this, &MainWindow::toggleTreeView);
+    m_treePopup->addAction(tr("Toggle &View"), this, &MainWindow::toggleTreeView);
 
     connect(m_treeDock, &QDockWidget::topLevelChanged, this,
             [this](bool floating) { m_dockedAction->setChecked(!floating); });
@@ -764,9 +765,9 @@ void MainWindow::setHints(bool on)
 void MainWindow::rebuildWindowMenu()
 {
     m_windowMenu->clear();
-    m_windowMenu->addAction(u"&Tile"_s, m_mdi, &QMdiArea::tileSubWindows);
-    m_windowMenu->addAction(u"&Cascade"_s, m_mdi, &QMdiArea::cascadeSubWindows);
-    m_windowMenu->addAction(u"&Minimize All"_s, this, &MainWindow::minimizeAll);
+    m_windowMenu->addAction(tr("&Tile"), m_mdi, &QMdiArea::tileSubWindows);
+    m_windowMenu->addAction(tr("&Cascade"), m_mdi, &QMdiArea::cascadeSubWindows);
+    m_windowMenu->addAction(tr("&Minimize All"), this, &MainWindow::minimizeAll);
     const QList<QMdiSubWindow *> children = m_mdi->subWindowList();
     if (!children.isEmpty())
         m_windowMenu->addSeparator();

@@ -6,6 +6,7 @@
 #include "store/paths.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -79,7 +80,7 @@ DefaultsPage::DefaultsPage(QWidget *parent)
     auto *urlRow = new QHBoxLayout;
     m_defaultUrl = new QLineEdit(this);
     m_defaultUrl->setObjectName(u"defaulturl"_s);
-    auto *urlLabel = new QLabel(u"Default URL:"_s, this);
+    auto *urlLabel = new QLabel(tr("Default URL:"), this);
     urlLabel->setBuddy(m_defaultUrl);
     urlRow->addWidget(urlLabel);
     urlRow->addWidget(m_defaultUrl, 1);
@@ -91,19 +92,19 @@ DefaultsPage::DefaultsPage(QWidget *parent)
         layout->addWidget(box);
         return box;
     };
-    m_minimizeToTray = check(u"Prompt upon exiting Pagewarden Server"_s, u"placeintray"_s);
-    m_showTrayIcon = check(u"Start Pagewarden Server minimized on System Tray"_s, u"systemtray"_s);
-    m_startAtLogin = check(u"Start the Pagewarden server when I log in"_s, u"startatlogin"_s);
-    m_startAtLogin->setToolTip(u"Scheduled retrievals run only while the server runs."_s);
-    m_useSoundEffect = check(u"Play sound effect upon retrieval of new/modified web pages"_s, u"useeffect"_s);
+    m_minimizeToTray = check(tr("Prompt upon exiting Pagewarden Server"), u"placeintray"_s);
+    m_showTrayIcon = check(tr("Start Pagewarden Server minimized on System Tray"), u"systemtray"_s);
+    m_startAtLogin = check(tr("Start the Pagewarden server when I log in"), u"startatlogin"_s);
+    m_startAtLogin->setToolTip(tr("Scheduled retrievals run only while the server runs."));
+    m_useSoundEffect = check(tr("Play sound effect upon retrieval of new/modified web pages"), u"useeffect"_s);
 
     auto *soundRow = new QHBoxLayout;
     soundRow->addSpacing(20);
     m_soundEffect = new QLineEdit(this);
     m_soundEffect->setObjectName(u"soundeffect"_s);
     m_soundEffect->setReadOnly(true);
-    m_soundEffect->setAccessibleName(u"Sound file"_s);
-    m_browse = new QPushButton(u"Browse..."_s, this);
+    m_soundEffect->setAccessibleName(tr("Sound file"));
+    m_browse = new QPushButton(tr("Browse..."), this);
     m_browse->setObjectName(u"browsebtn"_s);
     m_browse->setAutoDefault(false);
     soundRow->addWidget(m_soundEffect, 1);
@@ -117,7 +118,7 @@ DefaultsPage::DefaultsPage(QWidget *parent)
     m_threadSlider->setPageStep(1);
     m_threadSlider->setTickPosition(QSlider::TicksBelow);
     m_threadSlider->setTickInterval(1);
-    auto *threadsLabel = new QLabel(u"Retrieval Processes:"_s, this);
+    auto *threadsLabel = new QLabel(tr("Retrieval Processes:"), this);
     threadsLabel->setBuddy(m_threadSlider);
     m_threadCount = new QLabel(this);
     m_threadCount->setObjectName(u"threadcount"_s);
@@ -134,26 +135,42 @@ DefaultsPage::DefaultsPage(QWidget *parent)
     m_failingAfter = new QLineEdit(this);
     m_failingAfter->setObjectName(u"failingafter"_s);
     m_failingAfter->setFixedWidth(m_failingAfter->fontMetrics().horizontalAdvance(u"0000"_s) + 12);
-    m_failingAfter->setToolTip(u"A page that fails this many runs in a row (1 to 100) is marked as failing."_s);
-    auto *failingLabel = new QLabel(u"Mark a page as failing after"_s, this);
+    m_failingAfter->setToolTip(tr("A page that fails this many runs in a row (1 to 100) is marked as failing."));
+    auto *failingLabel = new QLabel(tr("Mark a page as failing after"), this);
     failingLabel->setBuddy(m_failingAfter);
     failingRow->addWidget(failingLabel);
     failingRow->addWidget(m_failingAfter);
-    failingRow->addWidget(new QLabel(u"failed runs in a row"_s, this));
+    failingRow->addWidget(new QLabel(tr("failed runs in a row"), this));
     failingRow->addStretch();
     layout->addSpacing(8);
     layout->addLayout(failingRow);
     auto *detectRow = new QHBoxLayout;
-    detectRow->addWidget(new QLabel(u"New entries detect changes by:"_s, this));
-    m_detectByText = new QRadioButton(u"Page text"_s, this);
+    detectRow->addWidget(new QLabel(tr("New entries detect changes by:"), this));
+    m_detectByText = new QRadioButton(tr("Page text"), this);
     m_detectByText->setObjectName(u"defaultdetectbytext"_s);
-    m_detectByDate = new QRadioButton(u"Server date and size"_s, this);
+    m_detectByDate = new QRadioButton(tr("Server date and size"), this);
     m_detectByDate->setObjectName(u"defaultdetectbydate"_s);
     detectRow->addWidget(m_detectByText);
     detectRow->addWidget(m_detectByDate);
     detectRow->addStretch();
     layout->addSpacing(8);
     layout->addLayout(detectRow);
+
+    auto *languageRow = new QHBoxLayout;
+    m_language = new QComboBox(this);
+    m_language->setObjectName(u"language"_s);
+    // The language names as their speakers write them; the stored values stay these.
+    m_language->addItem(tr("System"), u"System"_s);
+    m_language->addItem(u"English"_s, u"English"_s);
+    m_language->addItem(u"Deutsch"_s, u"Deutsch"_s);
+    auto *languageLabel = new QLabel(tr("Language:"), this);
+    languageLabel->setBuddy(m_language);
+    languageRow->addWidget(languageLabel);
+    languageRow->addWidget(m_language);
+    languageRow->addWidget(new QLabel(tr("(takes effect at the next start)"), this));
+    languageRow->addStretch();
+    layout->addSpacing(8);
+    layout->addLayout(languageRow);
     layout->addStretch();
 
     connect(m_threadSlider, &QSlider::valueChanged, this,
@@ -174,6 +191,8 @@ void DefaultsPage::load(const Settings &s)
     m_failingAfter->setText(QString::number(s.failingAfterRuns));
     m_detectByText->setChecked(s.textChangeDetection);
     m_detectByDate->setChecked(!s.textChangeDetection);
+    const int language = m_language->findData(s.language);
+    m_language->setCurrentIndex(language >= 0 ? language : 0);
     applyCouplings();
 }
 
@@ -186,6 +205,7 @@ void DefaultsPage::store(Settings &s) const
     s.soundEffect = m_soundEffect->text();
     s.threadCount = m_threadSlider->value();
     s.textChangeDetection = m_detectByText->isChecked();
+    s.language = m_language->currentData().toString();
     if (!checkInput())
         s.failingAfterRuns = *integerValue(m_failingAfter->text());
 }

@@ -7,6 +7,7 @@
 #include <optional>
 
 class QCheckBox;
+class QComboBox;
 class QFileDialog;
 class QLabel;
 class QLineEdit;
@@ -59,6 +60,7 @@ private:
     QRadioButton *m_detectByDate = nullptr;
     QLabel *m_threadCount = nullptr;
     QLineEdit *m_failingAfter = nullptr;
+    QComboBox *m_language = nullptr;
     QFileDialog *m_soundChooser = nullptr;
 };
 

@@ -18,7 +18,7 @@ DialUpPage::DialUpPage(std::function<QStringList()> phoneBook, QWidget *parent)
 {
     setObjectName(u"dialuppage"_s);
     auto *layout = new QVBoxLayout(this);
-    m_dialUpEnabled = new QCheckBox(u"Enable Dial-Up Networking"_s, this);
+    m_dialUpEnabled = new QCheckBox(tr("Enable Dial-Up Networking"), this);
     m_dialUpEnabled->setObjectName(u"enabledun"_s);
     layout->addWidget(m_dialUpEnabled);
 
@@ -57,7 +57,7 @@ DialUpPage::DialUpPage(std::function<QStringList()> phoneBook, QWidget *parent)
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid, 1);
 
-    m_disconnectDialUp = new QCheckBox(u"Disconnect Established DUN"_s, this);
+    m_disconnectDialUp = new QCheckBox(tr("Disconnect Established DUN"), this);
     m_disconnectDialUp->setObjectName(u"discdun"_s);
     layout->addWidget(m_disconnectDialUp);
 

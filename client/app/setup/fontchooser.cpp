@@ -76,7 +76,7 @@ FontChooser::FontChooser(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(u"fontchooser"_s);
-    setWindowTitle(u"Font"_s);
+    setWindowTitle(tr("Font"));
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);
 
@@ -95,7 +95,7 @@ FontChooser::FontChooser(QWidget *parent)
         const QColor colour = toColor(standardColour(text).value_or(Rgb{}));
         m_colours->addItem(swatch(colour), text, colour);
     }
-    auto *colourLabel = new QLabel(u"&Color:"_s, this);
+    auto *colourLabel = new QLabel(tr("&Color:"), this);
     colourLabel->setBuddy(m_colours);
     colourRow->addWidget(colourLabel);
     colourRow->addWidget(m_colours);

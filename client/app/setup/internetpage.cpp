@@ -37,9 +37,9 @@ InternetPage::InternetPage(QWidget *parent)
     setObjectName(u"internetpage"_s);
     auto *layout = new QVBoxLayout(this);
 
-    auto *proxy = new QGroupBox(u"Proxy"_s, this);
+    auto *proxy = new QGroupBox(tr("Proxy"), this);
     auto *proxyLayout = new QVBoxLayout(proxy);
-    m_useProxy = new QCheckBox(u"Use Proxy Server"_s, proxy);
+    m_useProxy = new QCheckBox(tr("Use Proxy Server"), proxy);
     m_useProxy->setObjectName(u"useproxy"_s);
     proxyLayout->addWidget(m_useProxy);
     m_proxyFields = new QWidget(proxy);
@@ -53,12 +53,12 @@ InternetPage::InternetPage(QWidget *parent)
     proxyLayout->addWidget(m_proxyFields);
     layout->addWidget(proxy);
 
-    auto *http = new QGroupBox(u"HTTP"_s, this);
+    auto *http = new QGroupBox(tr("HTTP"), this);
     auto *grid = new QGridLayout(http);
     m_userAgent = addField(grid, http, 0, u"User Agent:"_s, u"useragent"_s);
     m_agents = new QComboBox(http);
     m_agents->setObjectName(u"agentlist"_s);
-    m_agents->setPlaceholderText(u"Select An Agent"_s);
+    m_agents->setPlaceholderText(tr("Select An Agent"));
     m_agents->addItems(
         {u"Pagewarden 1.0"_s, u"Mozilla/4.51 [en] (Win95; I)"_s, u"Mozilla/4.0 (compatible; MSIE 4.0; Windows 95)"_s});
     m_agents->setCurrentIndex(-1);
@@ -71,11 +71,11 @@ InternetPage::InternetPage(QWidget *parent)
     m_hostLimitBox = new QSpinBox(http);
     m_hostLimitBox->setObjectName(u"hostlimit"_s);
     m_hostLimitBox->setRange(1, 10);
-    auto *hostCaption = new QLabel(u"Transfers Per Host:"_s, http);
+    auto *hostCaption = new QLabel(tr("Transfers Per Host:"), http);
     hostCaption->setBuddy(m_hostLimitBox);
     grid->addWidget(hostCaption, 6, 0);
     grid->addWidget(m_hostLimitBox, 6, 1);
-    grid->addWidget(new QLabel(u"at a time"_s, http), 6, 2);
+    grid->addWidget(new QLabel(tr("at a time"), http), 6, 2);
     grid->setColumnStretch(1, 1);
     layout->addWidget(http);
     layout->addStretch();

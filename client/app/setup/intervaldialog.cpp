@@ -17,11 +17,11 @@ IntervalDialog::IntervalDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(u"intervaldialog"_s);
-    setWindowTitle(u"Specify an Interval"_s);
+    setWindowTitle(tr("Specify an Interval"));
     setWindowModality(Qt::WindowModal);
 
     auto *layout = new QVBoxLayout(this);
-    auto *label = new QLabel(u"Please specify an interval up to 1000 minutes:"_s, this);
+    auto *label = new QLabel(tr("Please specify an interval up to 1000 minutes:"), this);
     layout->addWidget(label);
     m_interval = new QLineEdit(this);
     m_interval->setObjectName(u"interval"_s);

@@ -26,7 +26,7 @@ NotificationsPage::NotificationsPage(QWidget *parent)
     setObjectName(u"notificationspage"_s);
     auto *layout = new QVBoxLayout(this);
 
-    m_notifications = new QCheckBox(u"Show a desktop notification when new or changed pages arrive"_s, this);
+    m_notifications = new QCheckBox(tr("Show a desktop notification when new or changed pages arrive"), this);
     m_notifications->setObjectName(u"notifications"_s);
     layout->addWidget(m_notifications);
     layout->addSpacing(8);
@@ -37,8 +37,8 @@ NotificationsPage::NotificationsPage(QWidget *parent)
     urlsLabel->setWordWrap(true);
     m_urls = new QPlainTextEdit(this);
     m_urls->setObjectName(u"notificationurls"_s);
-    m_urls->setAccessibleName(u"Notification URLs"_s);
-    m_urls->setPlaceholderText(u"for example ntfys://mytopic or tgram://bottoken/chatid"_s);
+    m_urls->setAccessibleName(tr("Notification URLs"));
+    m_urls->setPlaceholderText(tr("for example ntfys://mytopic or tgram://bottoken/chatid"));
     m_urls->setToolTip(u"Each line is one service as Apprise writes it: Telegram, Matrix, Signal, ntfy, Gotify, "
                        "Discord, Slack, e-mail, web hooks and many more. Empty: nothing is sent."_s);
     m_urls->setTabChangesFocus(true);
@@ -55,10 +55,10 @@ NotificationsPage::NotificationsPage(QWidget *parent)
     layout->addWidget(services);
 
     auto *testRow = new QHBoxLayout;
-    m_test = new QPushButton(u"Send a test notification"_s, this);
+    m_test = new QPushButton(tr("Send a test notification"), this);
     m_test->setObjectName(u"testnotification"_s);
     m_test->setAutoDefault(false);
-    m_test->setToolTip(u"Send a short message to every URL above, saved or not, and show what Apprise answered"_s);
+    m_test->setToolTip(tr("Send a short message to every URL above, saved or not, and show what Apprise answered"));
     testRow->addWidget(m_test);
     testRow->addStretch();
     layout->addLayout(testRow);

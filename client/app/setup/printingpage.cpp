@@ -48,16 +48,16 @@ PrintingPage::PrintingPage(PrintSetup &printSetup, QWidget *parent)
     setObjectName(u"printingpage"_s);
     auto *layout = new QVBoxLayout(this);
     auto *flags = new QHBoxLayout;
-    m_printDate = new QCheckBox(u"Display Date"_s, this);
+    m_printDate = new QCheckBox(tr("Display Date"), this);
     m_printDate->setObjectName(u"dispdate"_s);
-    m_printListName = new QCheckBox(u"Display Name of WebBox"_s, this);
+    m_printListName = new QCheckBox(tr("Display Name of WebBox"), this);
     m_printListName->setObjectName(u"dispname"_s);
     flags->addWidget(m_printDate);
     flags->addWidget(m_printListName);
     flags->addStretch();
     layout->addLayout(flags);
 
-    auto *fonts = new QGroupBox(u"Fonts"_s, this);
+    auto *fonts = new QGroupBox(tr("Fonts"), this);
     auto *grid = new QGridLayout(fonts);
     for (int i = 0; i < 3; ++i) {
         const FontRow &row = kRows[i];
@@ -68,7 +68,7 @@ PrintingPage::PrintingPage(PrintSetup &printSetup, QWidget *parent)
         m_samples[i]->setObjectName(QString::fromUtf16(row.sampleName));
         m_samples[i]->setFrameShape(QFrame::StyledPanel);
         m_samples[i]->setMinimumHeight(24);
-        auto *set = new QPushButton(u"Set..."_s, fonts);
+        auto *set = new QPushButton(tr("Set..."), fonts);
         set->setObjectName(QString::fromUtf16(row.buttonName));
         set->setAutoDefault(false);
         const auto role = static_cast<FontRole>(i);
@@ -83,7 +83,7 @@ PrintingPage::PrintingPage(PrintSetup &printSetup, QWidget *parent)
     layout->addWidget(fonts);
 
     auto *setupRow = new QHBoxLayout;
-    auto *printSetupButton = new QPushButton(u"Print Setup..."_s, this);
+    auto *printSetupButton = new QPushButton(tr("Print Setup..."), this);
     printSetupButton->setObjectName(u"printsetupbtn"_s);
     printSetupButton->setAutoDefault(false);
     connect(printSetupButton, &QPushButton::clicked, this, &PrintingPage::printSetupDialog);

@@ -30,20 +30,20 @@ ReportsPage::ReportsPage(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
 
     auto *flags = new QHBoxLayout;
-    m_reportsEnabled = new QCheckBox(u"Enable Reports"_s, this);
+    m_reportsEnabled = new QCheckBox(tr("Enable Reports"), this);
     m_reportsEnabled->setObjectName(u"reportscapability"_s);
-    m_reportUnchanged = new QCheckBox(u"Report Unchanged"_s, this);
+    m_reportUnchanged = new QCheckBox(tr("Report Unchanged"), this);
     m_reportUnchanged->setObjectName(u"reportunchanged"_s);
     flags->addWidget(m_reportsEnabled);
     flags->addWidget(m_reportUnchanged);
     flags->addStretch();
     layout->addLayout(flags);
 
-    m_mailGroup = new QGroupBox(u"E-mail Reports"_s, this);
+    m_mailGroup = new QGroupBox(tr("E-mail Reports"), this);
     auto *mail = new QGridLayout(m_mailGroup);
-    m_mailReports = new QCheckBox(u"E-mail Reports "_s, m_mailGroup);
+    m_mailReports = new QCheckBox(tr("E-mail Reports "), m_mailGroup);
     m_mailReports->setObjectName(u"emailreports"_s);
-    m_mailEmptyReports = new QCheckBox(u"E-mail Blank Reports (No Changes)"_s, m_mailGroup);
+    m_mailEmptyReports = new QCheckBox(tr("E-mail Blank Reports (No Changes)"), m_mailGroup);
     m_mailEmptyReports->setObjectName(u"emailblank"_s);
     mail->addWidget(m_mailReports, 0, 0);
     mail->addWidget(m_mailEmptyReports, 0, 1);
@@ -62,14 +62,14 @@ ReportsPage::ReportsPage(QWidget *parent)
     m_recipientAddress = field(u"Receipt Address:"_s, u"sendmail"_s, 3);
     layout->addWidget(m_mailGroup);
 
-    m_listGroup = new QGroupBox(u"Specify URL Lists"_s, this);
+    m_listGroup = new QGroupBox(tr("Specify URL Lists"), this);
     auto *lists = new QGridLayout(m_listGroup);
     m_reportListBox = new QComboBox(m_listGroup);
     m_reportListBox->setObjectName(u"reportbox"_s);
-    m_add = new QPushButton(u"Add "_s, m_listGroup);
+    m_add = new QPushButton(tr("Add "), m_listGroup);
     m_add->setObjectName(u"addreportbtn"_s);
     m_add->setAutoDefault(false);
-    m_delete = new QPushButton(u"Delete"_s, m_listGroup);
+    m_delete = new QPushButton(tr("Delete"), m_listGroup);
     m_delete->setObjectName(u"deletereportbtn"_s);
     m_delete->setAutoDefault(false);
     m_reportLists = new QListWidget(m_listGroup);

@@ -31,7 +31,7 @@ SchedulerPage::SchedulerPage(QWidget *parent)
     setObjectName(u"schedulerpage"_s);
     auto *layout = new QVBoxLayout(this);
 
-    auto *newTime = new QGroupBox(u"New Scheduled Time"_s, this);
+    auto *newTime = new QGroupBox(tr("New Scheduled Time"), this);
     auto *grid = new QGridLayout(newTime);
     m_hour = new QComboBox(newTime);
     m_hour->setObjectName(u"hour"_s);
@@ -49,21 +49,21 @@ SchedulerPage::SchedulerPage(QWidget *parent)
     m_minute->setInsertPolicy(QComboBox::NoInsert);
     m_minute->setMinimumContentsLength(3);
     m_minute->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_am = new QRadioButton(u"AM"_s, newTime);
+    m_am = new QRadioButton(tr("AM"), newTime);
     m_am->setObjectName(u"am"_s);
     m_am->setChecked(true);
-    m_pm = new QRadioButton(u"PM"_s, newTime);
+    m_pm = new QRadioButton(tr("PM"), newTime);
     m_pm->setObjectName(u"pm"_s);
     m_availableTargets = new QComboBox(newTime);
     m_availableTargets->setObjectName(u"availboxes"_s);
     m_availableTargets->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_availableTargets->setMinimumContentsLength(14);
 
-    auto *hourLabel = new QLabel(u"Hour"_s, newTime);
+    auto *hourLabel = new QLabel(tr("Hour"), newTime);
     hourLabel->setBuddy(m_hour);
-    auto *minuteLabel = new QLabel(u"Minute"_s, newTime);
+    auto *minuteLabel = new QLabel(tr("Minute"), newTime);
     minuteLabel->setBuddy(m_minute);
-    auto *boxLabel = new QLabel(u"WebBox to retrieve:"_s, newTime);
+    auto *boxLabel = new QLabel(tr("WebBox to retrieve:"), newTime);
     boxLabel->setBuddy(m_availableTargets);
     grid->addWidget(hourLabel, 0, 0);
     grid->addWidget(minuteLabel, 0, 1);
@@ -92,7 +92,7 @@ SchedulerPage::SchedulerPage(QWidget *parent)
     grid->addLayout(buttons, 2, 0, 1, 4);
     layout->addWidget(newTime);
 
-    auto *listLabel = new QLabel(u"Currently Scheduled Times:"_s, this);
+    auto *listLabel = new QLabel(tr("Currently Scheduled Times:"), this);
     layout->addWidget(listLabel);
     m_scheduleRows = new QTreeWidget(this);
     m_scheduleRows->setObjectName(u"schedview"_s);

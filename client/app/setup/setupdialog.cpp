@@ -42,7 +42,7 @@ SetupDialog::SetupDialog(ClientSettings &settings, const QStringList &knownLists
     , m_knownLists(knownLists)
 {
     setObjectName(u"setupdialog"_s);
-    setWindowTitle(u"Pagewarden Setup"_s);
+    setWindowTitle(tr("Pagewarden Setup"));
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);
 
@@ -56,14 +56,14 @@ SetupDialog::SetupDialog(ClientSettings &settings, const QStringList &knownLists
     m_shortcuts = new ShortcutsPage(m_pages);
     m_internet = new InternetPage(m_pages);
     m_printing = new PrintingPage(m_printSetup, m_pages);
-    m_pages->addTab(m_scheduler, u"Scheduler"_s);
-    m_pages->addTab(m_defaults, u"Defaults"_s);
-    m_pages->addTab(m_reports, u"Reports"_s);
-    m_pages->addTab(m_dialUp, u"Dial-Up"_s);
-    m_pages->addTab(m_shortcuts, u"Web Shortcuts"_s);
-    m_pages->addTab(m_internet, u"Internet "_s);
-    m_pages->addTab(m_printing, u"Printing"_s);
-    m_pages->addTab(m_notices, u"Notifications"_s);
+    m_pages->addTab(m_scheduler, tr("Scheduler"));
+    m_pages->addTab(m_defaults, tr("Defaults"));
+    m_pages->addTab(m_reports, tr("Reports"));
+    m_pages->addTab(m_dialUp, tr("Dial-Up"));
+    m_pages->addTab(m_shortcuts, tr("Web Shortcuts"));
+    m_pages->addTab(m_internet, tr("Internet "));
+    m_pages->addTab(m_printing, tr("Printing"));
+    m_pages->addTab(m_notices, tr("Notifications"));
     layout->addWidget(m_pages, 1);
 
     auto *buttons =

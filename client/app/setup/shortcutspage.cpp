@@ -23,7 +23,7 @@ ShortcutsPage::ShortcutsPage(QWidget *parent)
 {
     setObjectName(u"shortcutspage"_s);
     auto *layout = new QVBoxLayout(this);
-    m_shortcutsShown = new QCheckBox(u"Enable Shortcuts"_s, this);
+    m_shortcutsShown = new QCheckBox(tr("Enable Shortcuts"), this);
     m_shortcutsShown->setObjectName(u"shortcutenabled"_s);
     layout->addWidget(m_shortcutsShown);
 
@@ -34,9 +34,9 @@ ShortcutsPage::ShortcutsPage(QWidget *parent)
     m_addUrl->setObjectName(u"addurl"_s);
     m_descriptionToAdd = new QLineEdit(m_controls);
     m_descriptionToAdd->setObjectName(u"desctoadd"_s);
-    auto *urlLabel = new QLabel(u"URL:"_s, m_controls);
+    auto *urlLabel = new QLabel(tr("URL:"), m_controls);
     urlLabel->setBuddy(m_addUrl);
-    auto *descLabel = new QLabel(u"Description:"_s, m_controls);
+    auto *descLabel = new QLabel(tr("Description:"), m_controls);
     descLabel->setBuddy(m_descriptionToAdd);
     grid->addWidget(urlLabel, 0, 0);
     grid->addWidget(m_addUrl, 0, 1);

@@ -119,7 +119,7 @@ WebBoxWindow::WebBoxWindow(QMdiArea *area, int slot, const QString &name, QWidge
     m_inbox->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_inbox->setAlternatingRowColors(true);
     m_inbox->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_inbox->setToolTip(u"Displays a list of pages in your URL List with content changes."_s);
+    m_inbox->setToolTip(tr("Displays a list of pages in your URL List with content changes."));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_inbox);
@@ -147,19 +147,19 @@ WebBoxWindow::WebBoxWindow(QMdiArea *area, int slot, const QString &name, QWidge
 
     m_popup = new QMenu(this);
     m_popup->setObjectName(u"inboxpopup"_s);
-    QAction *open = m_popup->addAction(u"&Open Graphic-Free"_s, this, [this] { openInViewer(-1); });
+    QAction *open = m_popup->addAction(tr("&Open Graphic-Free"), this, [this] { openInViewer(-1); });
     m_popup->setDefaultAction(open);
-    QMenu *openUrl = m_popup->addMenu(u"Open &URL"_s);
-    QAction *fresh = openUrl->addAction(u"&New Browser"_s, this, &WebBoxWindow::openSelectedInBrowser);
-    QAction *active = openUrl->addAction(u"&Active Browser"_s, this, &WebBoxWindow::openSelectedInBrowser);
-    QMenu *sort = m_popup->addMenu(u"&Sort By"_s);
-    sort->addAction(u"&Description"_s, this, &WebBoxWindow::sortByDescription);
-    sort->addAction(u"&URL"_s, this, &WebBoxWindow::sortByUrl);
-    sort->addAction(u"Date/&Time"_s, this, &WebBoxWindow::sortByDate);
-    sort->addAction(u"&Read"_s, this, &WebBoxWindow::sortByRead);
-    sort->addAction(u"&Newest First"_s, this, &WebBoxWindow::sortNewestFirst);
-    QAction *remove = m_popup->addAction(u"&Delete URL"_s, this, &WebBoxWindow::deleteSelectedRecords);
-    QAction *details = m_popup->addAction(u"&More Information"_s, this, &WebBoxWindow::showInformation);
+    QMenu *openUrl = m_popup->addMenu(tr("Open &URL"));
+    QAction *fresh = openUrl->addAction(tr("&New Browser"), this, &WebBoxWindow::openSelectedInBrowser);
+    QAction *active = openUrl->addAction(tr("&Active Browser"), this, &WebBoxWindow::openSelectedInBrowser);
+    QMenu *sort = m_popup->addMenu(tr("&Sort By"));
+    sort->addAction(tr("&Description"), this, &WebBoxWindow::sortByDescription);
+    sort->addAction(tr("&URL"), this, &WebBoxWindow::sortByUrl);
+    sort->addAction(tr("Date/&Time"), this, &WebBoxWindow::sortByDate);
+    sort->addAction(tr("&Read"), this, &WebBoxWindow::sortByRead);
+    sort->addAction(tr("&Newest First"), this, &WebBoxWindow::sortNewestFirst);
+    QAction *remove = m_popup->addAction(tr("&Delete URL"), this, &WebBoxWindow::deleteSelectedRecords);
+    QAction *details = m_popup->addAction(tr("&More Information"), this, &WebBoxWindow::showInformation);
     m_rowActions = {open, fresh, active, remove, details};
 }
 
@@ -188,7 +188,7 @@ void WebBoxWindow::loadWebBox()
     updateUnread();
     // One box for a damaged file, not one per damaged record.
     if (loaded.deadRecords > 0)
-        gui::Prompt::error(this, u"There was an error while trying to read one of your WebBoxes."_s);
+        gui::Prompt::error(this, tr("There was an error while trying to read one of your WebBoxes."));
     // The row with the focus frame is the one the commands act on.
     selectFirstRow(m_inbox);
     if (m_inbox->topLevelItemCount() > 0)
@@ -237,7 +237,7 @@ bool WebBoxWindow::saveWebBox()
     QDir().mkpath(paths::urlListFolder(dataDir, m_name));
     WebBoxRows::Merged merged;
     if (!m_rows.save(paths::webBoxFile(dataDir, m_name), m_name, rowsInOrder(), &merged)) {
-        gui::Prompt::error(this, u"An error occurred while trying to save your WebBox."_s);
+        gui::Prompt::error(this, tr("An error occurred while trying to save your WebBox."));
         return false;
     }
     // The view follows the file: what the server removed meanwhile goes, what it added shows.
@@ -281,11 +281,11 @@ void WebBoxWindow::openSelectedInBrowser()
 {
     const int row = selectedRow();
     if (row < 0) {
-        gui::Prompt::error(this, u"You must first select a URL to open."_s);
+        gui::Prompt::error(this, tr("You must first select a URL to open."));
         return;
     }
     if (!gui::UrlOpener::open(QUrl(m_inbox->topLevelItem(row)->text(1))))
-        gui::Prompt::error(this, u"An error occured while trying to open your web browser."_s);
+        gui::Prompt::error(this, tr("An error occured while trying to open your web browser."));
 }
 
 void WebBoxWindow::sortRows(const std::function<bool(const QTreeWidgetItem *, const QTreeWidgetItem *)> &less)
@@ -456,10 +456,10 @@ void WebBoxWindow::deleteSelectedRecords()
             selected.append(m_inbox->topLevelItem(i));
     }
     if (selected.isEmpty()) {
-        gui::Prompt::error(this, u"You must first select an entry to delete."_s);
+        gui::Prompt::error(this, tr("You must first select an entry to delete."));
         return;
     }
-    if (gui::Prompt::confirm(this, u"Are you sure you want to delete selected URL(s) ?"_s, gui::Prompt::Buttons::YesNo)
+    if (gui::Prompt::confirm(this, tr("Are you sure you want to delete selected URL(s) ?"), gui::Prompt::Buttons::YesNo)
         == gui::Prompt::Answer::Yes) {
         QStringList keys;
         for (const QTreeWidgetItem *row : std::as_const(selected))
@@ -483,7 +483,7 @@ void WebBoxWindow::showInformation()
 {
     const int row = selectedRow();
     if (row < 0) {
-        gui::Prompt::error(this, u"You must first select a WebBox entry."_s);
+        gui::Prompt::error(this, tr("You must first select a WebBox entry."));
         return;
     }
     auto *window = new InformationWindow(entryOf(m_inbox->topLevelItem(row)), m_inbox->font(), m_area->window());
@@ -580,7 +580,7 @@ PageViewer *WebBoxWindow::openInViewer(int row)
     while (slot <= kBrowserSlots && !m_browserPaths[slot].isEmpty())
         ++slot;
     if (slot > kBrowserSlots) {
-        gui::Prompt::error(this, u"All window handles have been used."_s);
+        gui::Prompt::error(this, tr("All window handles have been used."));
         return nullptr;
     }
     ++m_browserCount;

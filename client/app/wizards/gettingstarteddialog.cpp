@@ -25,7 +25,7 @@ GettingStartedDialog::GettingStartedDialog(const ListContext &context, QWidget *
     , m_context(context)
 {
     setObjectName(u"gettingstarteddialog"_s);
-    setWindowTitle(u"Getting Started with Pagewarden"_s);
+    setWindowTitle(tr("Getting Started with Pagewarden"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window and its toolbars wait while it shows.
     setWindowModality(Qt::WindowModal);
@@ -34,7 +34,7 @@ GettingStartedDialog::GettingStartedDialog(const ListContext &context, QWidget *
     white.setColor(QPalette::Window, Qt::white);
     setPalette(white);
 
-    auto *title = new QLabel(u"Welcome to Pagewarden"_s, this);
+    auto *title = new QLabel(tr("Welcome to Pagewarden"), this);
     QFont big = title->font();
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
@@ -82,9 +82,9 @@ GettingStartedDialog::GettingStartedDialog(const ListContext &context, QWidget *
     }
     grid->setColumnStretch(1, 1);
 
-    m_showAgain = new QCheckBox(u"Do not show this form at startup"_s, this);
+    m_showAgain = new QCheckBox(tr("Do not show this form at startup"), this);
     m_showAgain->setObjectName(u"showagain"_s);
-    auto *close = new QPushButton(u"Close"_s, this);
+    auto *close = new QPushButton(tr("Close"), this);
     close->setObjectName(u"closebtn"_s);
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -117,7 +117,7 @@ void GettingStartedDialog::watchFirstPage()
 void GettingStartedDialog::openQuickStart()
 {
     if (!QDir(urllibrary::libraryDir()).exists()) {
-        gui::Prompt::error(this, u"Pagewarden could not find the URL Library directory. Please re-install."_s);
+        gui::Prompt::error(this, tr("Pagewarden could not find the URL Library directory. Please re-install."));
         return;
     }
     auto *quickStart = new QuickStartDialog(m_context, this);
