@@ -17,7 +17,7 @@ HelpWindow::HelpWindow(QWidget *parent)
     : QDialog(parent)
     , m_browser(new QTextBrowser(this))
 {
-    setWindowTitle(u"Pagewarden Help"_s);
+    setWindowTitle(tr("Pagewarden Help"));
     setObjectName(u"helpWindow"_s);
     m_browser->setObjectName(u"helpBrowser"_s);
     m_browser->setOpenExternalLinks(false);

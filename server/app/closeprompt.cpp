@@ -17,10 +17,10 @@ ClosePrompt::ClosePrompt(bool placeInTray, std::function<bool()> runActive, QWid
     : QDialog(parent)
     , m_runActive(std::move(runActive))
     , m_activeCaption(new QLabel(this))
-    , m_dontAskAgain(new QCheckBox(u"Do not ask this question again."_s, this))
+    , m_dontAskAgain(new QCheckBox(tr("Do not ask this question again."), this))
 {
     setObjectName(u"closeprompt"_s);
-    setWindowTitle(u"Exit Pagewarden"_s);
+    setWindowTitle(tr("Exit Pagewarden"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     auto *text = new QLabel(u"Pagewarden will not be able to automatically monitor web pages if you close the main "

@@ -30,7 +30,7 @@ MainWindow::MainWindow(ServerCore &core, QWidget *parent)
     , m_core(core)
 {
     setObjectName(u"serverwindow"_s);
-    setWindowTitle(u"Pagewarden Server"_s);
+    setWindowTitle(tr("Pagewarden Server"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                    | Qt::WindowCloseButtonHint);
     setWindowIcon(style()->standardIcon(QStyle::SP_BrowserReload));
@@ -38,7 +38,7 @@ MainWindow::MainWindow(ServerCore &core, QWidget *parent)
     auto *central = new QWidget(this);
     auto *grid = new QGridLayout(central);
     for (int i = 0; i < kSlotCount; ++i) {
-        grid->addWidget(new QLabel(u"Retrieve %1:"_s.arg(i + 1), central), i, 0);
+        grid->addWidget(new QLabel(tr("Retrieve %1:").arg(i + 1), central), i, 0);
         m_slotLabels[i] = new QLabel(core.engine().slotCaption(i + 1), central);
         m_slotLabels[i]->setObjectName(u"slot%1"_s.arg(i + 1));
         m_slotLabels[i]->setStyleSheet(u"color: #00007f;"_s);
@@ -50,7 +50,7 @@ MainWindow::MainWindow(ServerCore &core, QWidget *parent)
     auto *counters = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
         counters->addWidget(new QLabel(counterCaptions[i], central));
-        m_counters[i] = new QLabel(u"0"_s, central);
+        m_counters[i] = new QLabel(tr("0"), central);
         m_counters[i]->setObjectName(QString::fromLatin1(counterNames[i]));
         counters->addWidget(m_counters[i]);
         counters->addSpacing(12);
@@ -74,14 +74,14 @@ MainWindow::MainWindow(ServerCore &core, QWidget *parent)
     toolbar->setFloatable(false);
     toolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
     addToolBar(Qt::BottomToolBarArea, toolbar);
-    toolbar->addAction(u"Client"_s, this, &MainWindow::activateClient)->setObjectName(u"clientbtn"_s);
-    m_queueAction = toolbar->addAction(u"Queue"_s, this, &MainWindow::showQueue);
+    toolbar->addAction(tr("Client"), this, &MainWindow::activateClient)->setObjectName(u"clientbtn"_s);
+    m_queueAction = toolbar->addAction(tr("Queue"), this, &MainWindow::showQueue);
     m_queueAction->setObjectName(u"queuebtn"_s);
-    m_abortAction = toolbar->addAction(u"Abort"_s, this, &MainWindow::abort);
+    m_abortAction = toolbar->addAction(tr("Abort"), this, &MainWindow::abort);
     m_abortAction->setObjectName(u"abortbtn"_s);
-    toolbar->addAction(u"Close"_s, this, [this] { close(); })->setObjectName(u"closebtn"_s);
-    toolbar->addAction(u"Minimize"_s, this, &MainWindow::minimizeToTray)->setObjectName(u"minimizebtn"_s);
-    toolbar->addAction(u"Help"_s, this, [this] { showHelp(1064); })->setObjectName(u"helpbtn"_s);
+    toolbar->addAction(tr("Close"), this, [this] { close(); })->setObjectName(u"closebtn"_s);
+    toolbar->addAction(tr("Minimize"), this, &MainWindow::minimizeToTray)->setObjectName(u"minimizebtn"_s);
+    toolbar->addAction(tr("Help"), this, [this] { showHelp(1064); })->setObjectName(u"helpbtn"_s);
 
     setFixedSize(600, 380);
 
@@ -121,13 +121,13 @@ MainWindow::MainWindow(ServerCore &core, QWidget *parent)
 
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         m_tray = new QSystemTrayIcon(windowIcon(), this);
-        m_tray->setToolTip(u"Pagewarden Server"_s);
+        m_tray->setToolTip(tr("Pagewarden Server"));
         auto *menu = new QMenu(this);
-        QAction *restoreAction = menu->addAction(u"&Restore"_s, this, &MainWindow::restore);
+        QAction *restoreAction = menu->addAction(tr("&Restore"), this, &MainWindow::restore);
         menu->setDefaultAction(restoreAction);
-        menu->addAction(u"&Activate Client"_s, this, &MainWindow::activateClient);
+        menu->addAction(tr("&Activate Client"), this, &MainWindow::activateClient);
         menu->addSeparator();
-        menu->addAction(u"&Close Server"_s, this, [this] { close(); });
+        menu->addAction(tr("&Close Server"), this, [this] { close(); });
         m_tray->setContextMenu(menu);
         connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
             if (reason == QSystemTrayIcon::DoubleClick)
@@ -193,13 +193,13 @@ void MainWindow::activateClientWith(const QString &webBox)
 {
     if (m_core.link().isConnected()) {
         if (!gui::SingleInstance::sendRestore(u"pagewarden"_s, webBox))
-            gui::Prompt::error(this, u"Pagewarden Client could not be activated."_s);
+            gui::Prompt::error(this, tr("Pagewarden Client could not be activated."));
         return;
     }
     const QString client = paths::programDir() + u"pagewarden"_s;
     const QStringList arguments = webBox.isEmpty() ? QStringList() : QStringList{u"--webbox"_s, webBox};
     if (!QFile::exists(client) || !QProcess::startDetached(client, arguments)) {
-        gui::Prompt::error(this, u"The Pagewarden Client could not be found. Please re-install."_s);
+        gui::Prompt::error(this, tr("The Pagewarden Client could not be found. Please re-install."));
     }
 }
 
@@ -212,13 +212,13 @@ void MainWindow::showQueue()
 void MainWindow::abort()
 {
     if (!m_core.abort())
-        gui::Prompt::information(this, u"No transfers are currently active."_s);
+        gui::Prompt::information(this, tr("No transfers are currently active."));
 }
 
 bool MainWindow::requestClose()
 {
     if (m_core.link().isConnected()) {
-        gui::Prompt::error(this, u"You cannot close the Server while Pagewarden clients are connected."_s);
+        gui::Prompt::error(this, tr("You cannot close the Server while Pagewarden clients are connected."));
         return false;
     }
     if (!m_core.engine().settings().minimizeToTray)

@@ -20,18 +20,18 @@ namespace pw::server {
 QueueWindow::QueueWindow(RunEngine &engine, QWidget *parent)
     : QDialog(parent)
     , m_engine(engine)
-    , m_timeQueued(new QLabel(u"Idle"_s, this))
+    , m_timeQueued(new QLabel(tr("Idle"), this))
     , m_queueList(new QTreeWidget(this))
 {
     setObjectName(u"queuewindow"_s);
-    setWindowTitle(u"URLs in Retrieval Queue"_s);
+    setWindowTitle(tr("URLs in Retrieval Queue"));
     // The main window waits while this one is shown.
     setWindowModality(Qt::ApplicationModal);
     m_timeQueued->setObjectName(u"timequeue"_s);
     m_queueList->setObjectName(u"queuelist"_s);
     m_queueList->setRootIsDecorated(false);
     m_queueList->setUniformRowHeights(true);
-    m_queueList->setHeaderLabels({u"URL List"_s, u"URL"_s, u"Description"_s});
+    m_queueList->setHeaderLabels({tr("URL List"), tr("URL"), tr("Description")});
     m_queueList->setColumnWidth(0, 101);
     m_queueList->setColumnWidth(1, 150);
     m_queueList->setColumnWidth(2, 150);
@@ -39,13 +39,13 @@ QueueWindow::QueueWindow(RunEngine &engine, QWidget *parent)
         u"QTreeView::item { border-bottom: 1px solid palette(mid); border-right: 1px solid palette(mid); }"_s);
 
     auto *heading = new QHBoxLayout;
-    heading->addWidget(new QLabel(u"URLs in queue as of:"_s, this));
+    heading->addWidget(new QLabel(tr("URLs in queue as of:"), this));
     heading->addWidget(m_timeQueued, 1);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
-    auto *refresh = new QPushButton(u"Refresh"_s, this);
-    auto *close = new QPushButton(u"Close"_s, this);
-    auto *help = new QPushButton(u"Help"_s, this);
+    auto *refresh = new QPushButton(tr("Refresh"), this);
+    auto *close = new QPushButton(tr("Close"), this);
+    auto *help = new QPushButton(tr("Help"), this);
     refresh->setObjectName(u"refreshbtn"_s);
     close->setObjectName(u"closebtn"_s);
     help->setObjectName(u"helpbtn"_s);
@@ -68,7 +68,7 @@ bool QueueWindow::fill()
 {
     const QList<QueueRow> rows = m_engine.queueRows();
     if (rows.isEmpty()) {
-        gui::Prompt::information(this, u"There are no items in the Queue to display."_s);
+        gui::Prompt::information(this, tr("There are no items in the Queue to display."));
         return false;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);

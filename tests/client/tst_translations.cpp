@@ -50,11 +50,11 @@ private Q_SLOTS:
         f.start();
         if (german()) {
             QCOMPARE(menuTitles(*f.window), (QStringList{u"&Aktionen"_s, u"WebBo&xen"_s, u"Aktive Web&Box"_s,
-                                                          u"Web&seite"_s, u"&Fenster"_s, u"&Hilfe"_s}));
+                                                         u"Web&seite"_s, u"&Fenster"_s, u"&Hilfe"_s}));
             QCOMPARE(f.window->findChild<QAction *>(u"setupitem"_s)->text(), u"&Einrichtung..."_s);
         } else {
             QCOMPARE(menuTitles(*f.window), (QStringList{u"&Actions"_s, u"WebBo&xes"_s, u"Active Web&Box"_s,
-                                                          u"Web &Page"_s, u"&Window"_s, u"&Help"_s}));
+                                                         u"Web &Page"_s, u"&Window"_s, u"&Help"_s}));
             QCOMPARE(f.window->findChild<QAction *>(u"setupitem"_s)->text(), u"&Setup..."_s);
         }
         // Commands work whatever their texts say.

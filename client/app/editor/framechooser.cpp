@@ -19,7 +19,7 @@ FrameChooser::FrameChooser(const QStringList &frameUrls, QWidget *parent)
     , m_list(new QListWidget(this))
 {
     setObjectName(u"framechooser"_s);
-    setWindowTitle(u"Select a URL"_s);
+    setWindowTitle(tr("Select a URL"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto *text = new QLabel(
         u"The URL you entered contains frames. Please select one to monitor from the list and click 'OK.'"_s, this);
@@ -27,9 +27,9 @@ FrameChooser::FrameChooser(const QStringList &frameUrls, QWidget *parent)
     m_list->setObjectName(u"urllist"_s);
     m_list->addItems(frameUrls);
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(u"OK"_s, QDialogButtonBox::AcceptRole);
+    QPushButton *ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(u"okbtn"_s);
-    QPushButton *cancel = buttons->addButton(u"Cancel"_s, QDialogButtonBox::RejectRole);
+    QPushButton *cancel = buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     connect(ok, &QPushButton::clicked, this, &FrameChooser::chooseSelected);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list, &QListWidget::itemDoubleClicked, this, &FrameChooser::chooseSelected);
@@ -45,7 +45,7 @@ void FrameChooser::chooseSelected()
 {
     const QListWidgetItem *item = m_list->currentItem();
     if (!item || !item->isSelected()) {
-        gui::Prompt::error(this, u"You must select a URL before continuing."_s);
+        gui::Prompt::error(this, tr("You must select a URL before continuing."));
         return;
     }
     Q_EMIT chosen(item->text());

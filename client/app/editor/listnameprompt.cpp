@@ -15,17 +15,17 @@ ListNamePrompt::ListNamePrompt(QWidget *parent)
     , m_name(new QLineEdit(this))
 {
     setObjectName(u"listnameprompt"_s);
-    setWindowTitle(u"Save URL List"_s);
+    setWindowTitle(tr("Save URL List"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     m_name->setObjectName(u"name"_s);
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(u"OK"_s, QDialogButtonBox::AcceptRole);
+    QPushButton *ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
     ok->setDefault(true);
-    buttons->addButton(u"Cancel"_s, QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(u"Please enter a name for this URL List:"_s, this));
+    layout->addWidget(new QLabel(tr("Please enter a name for this URL List:"), this));
     layout->addWidget(m_name);
     layout->addWidget(buttons);
 }

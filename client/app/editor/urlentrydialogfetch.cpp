@@ -54,7 +54,7 @@ bool UrlEntryDialog::fetchTypedUrl(QString &error, QStringList &lines)
 void UrlEntryDialog::validateUrl()
 {
     if (m_url->text().isEmpty() || m_url->text() == u"http://"_s) {
-        gui::Prompt::error(this, u"You must first enter a URL to validate."_s);
+        gui::Prompt::error(this, tr("You must first enter a URL to validate."));
         return;
     }
     QString error;
@@ -63,9 +63,9 @@ void UrlEntryDialog::validateUrl()
     if (ok && offerRendering(lines, u"URL has been validated, but the page has no text without JavaScript."_s))
         m_pages->setCurrentIndex(1);
     else if (ok)
-        gui::Prompt::information(this, u"URL has been validated. You may now save."_s);
+        gui::Prompt::information(this, tr("URL has been validated. You may now save."));
     else
-        gui::Prompt::error(this, u"URL could not be validated. Please re-enter and try again: "_s + error);
+        gui::Prompt::error(this, tr("URL could not be validated. Please re-enter and try again: ") + error);
     m_status->clearMessage();
 }
 
@@ -84,11 +84,11 @@ bool UrlEntryDialog::offerRendering(const QStringList &lines, const QString &lea
 void UrlEntryDialog::chooseFrame()
 {
     if (m_url->text().isEmpty() || m_url->text() == u"http://"_s) {
-        gui::Prompt::error(this, u"You must enter a URL before continuing."_s);
+        gui::Prompt::error(this, tr("You must enter a URL before continuing."));
         return;
     }
     m_url->setText(withScheme(m_url->text()));
-    gui::Prompt::information(this, u"Now retrieving referenced URL(s) for \""_s + m_url->text() + u"\""_s);
+    gui::Prompt::information(this, tr("Now retrieving referenced URL(s) for \"%1\"").arg(m_url->text()));
 
     QStringList frames;
     bool ok = false;
@@ -100,7 +100,7 @@ void UrlEntryDialog::chooseFrame()
         QStringList lines;
         ok = fetchPage(url, error, lines);
         if (!ok)
-            gui::Prompt::information(this, u"Transfer was not completed. "_s + error);
+            gui::Prompt::information(this, tr("Transfer was not completed. ") + error);
         else
             PageParsing(lines, frames, true, url); // relative frames resolve against where the fetch ended
         m_status->clearMessage();
@@ -112,7 +112,7 @@ void UrlEntryDialog::chooseFrame()
             });
             chooser->show();
         } else if (ok) {
-            gui::Prompt::information(this, u"No frames were found within the specified URL."_s);
+            gui::Prompt::information(this, tr("No frames were found within the specified URL."));
         }
         setFetching(false);
     }
@@ -153,7 +153,7 @@ QString previewSummary(const PageRules &rules, const server::JudgedText &judged)
 void UrlEntryDialog::previewWatchedText()
 {
     if (m_url->text().isEmpty() || m_url->text() == u"http://"_s) {
-        gui::Prompt::error(this, u"You must first enter a URL to preview."_s);
+        gui::Prompt::error(this, tr("You must first enter a URL to preview."));
         return;
     }
     if (const QString problem = checkSelectors(); !problem.isEmpty()) {
@@ -165,7 +165,7 @@ void UrlEntryDialog::previewWatchedText()
     const bool ok = fetchTypedUrl(error, lines);
     m_status->clearMessage();
     if (!ok) {
-        gui::Prompt::error(this, u"The page could not be fetched: "_s + error);
+        gui::Prompt::error(this, tr("The page could not be fetched: ") + error);
         return;
     }
     if (offerRendering(lines, u"The page has no text without JavaScript."_s)) {
@@ -177,7 +177,7 @@ void UrlEntryDialog::previewWatchedText()
 
     auto *preview = new QDialog(this);
     preview->setObjectName(u"previewdialog"_s);
-    preview->setWindowTitle(u"Preview - "_s + m_url->text());
+    preview->setWindowTitle(tr("Preview - ") + m_url->text());
     preview->setAttribute(Qt::WA_DeleteOnClose);
     preview->resize(640, 420);
     auto *layout = new QVBoxLayout(preview);
@@ -192,11 +192,11 @@ void UrlEntryDialog::previewWatchedText()
         failure->setWordWrap(true);
         layout->addWidget(failure);
     }
-    layout->addWidget(new QLabel(u"The text that is compared:"_s, preview));
+    layout->addWidget(new QLabel(tr("The text that is compared:"), preview));
     auto *text = new QPlainTextEdit(judged.text, preview);
     text->setObjectName(u"previewtext"_s);
     text->setReadOnly(true);
-    text->setPlaceholderText(u"(no text)"_s);
+    text->setPlaceholderText(tr("(no text)"));
     layout->addWidget(text);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, preview);
     connect(buttons, &QDialogButtonBox::rejected, preview, &QDialog::close);
@@ -207,7 +207,7 @@ void UrlEntryDialog::previewWatchedText()
 void UrlEntryDialog::tryAlertRules()
 {
     if (m_url->text().isEmpty() || m_url->text() == u"http://"_s) {
-        gui::Prompt::error(this, u"You must first enter a URL to try the rules on."_s);
+        gui::Prompt::error(this, tr("You must first enter a URL to try the rules on."));
         return;
     }
     for (const QString &problem : {checkSelectors(), checkAlertRules()}) {

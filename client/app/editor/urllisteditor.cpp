@@ -122,7 +122,7 @@ UrlListEditor::UrlListEditor(const ListContext &context)
     , m_context(context)
 {
     setObjectName(u"urllisteditor"_s);
-    setWindowTitle(u"Add/Edit URL List"_s);
+    setWindowTitle(tr("Add/Edit URL List"));
     setAttribute(Qt::WA_DeleteOnClose);
     // The main window waits behind the editor while it shows.
     setWindowModality(Qt::WindowModal);
@@ -134,8 +134,8 @@ UrlListEditor::UrlListEditor(const ListContext &context)
     m_table = new QTreeWidget(this);
     m_table->setObjectName(u"urlviewer"_s);
     m_table->setColumnCount(9);
-    m_table->setHeaderLabels({u"Description"_s, u"URL"_s, u"Last Modified"_s, u"Size"_s, u"Last Checked"_s, u"Result"_s,
-                              u"Changes By"_s, u"Watches"_s, u"Alerts"_s});
+    m_table->setHeaderLabels({tr("Description"), tr("URL"), tr("Last Modified"), tr("Size"), tr("Last Checked"),
+                              tr("Result"), tr("Changes By"), tr("Watches"), tr("Alerts")});
     const int widths[] = {130, 130, 100, 45, 140, 110, 80, 90, 90};
     for (int i = 0; i < 9; ++i)
         m_table->setColumnWidth(i, widths[i]);
@@ -194,11 +194,11 @@ void UrlListEditor::createToolBars()
 
     addToolBar(Qt::BottomToolBarArea, m_bottomBar = new QToolBar(u"Import"_s, this));
     m_bottomBar->setObjectName(u"bottombar"_s);
-    m_bottomBar->addAction(u"Bookmarks"_s, this, &UrlListEditor::openBookmarks);
-    m_bottomBar->addAction(u"Link Wizard"_s, this, &UrlListEditor::openLinkWizard);
-    m_bottomBar->addAction(u"URL Library"_s, this, &UrlListEditor::openUrlLibrary);
-    m_bottomBar->addAction(u"Sort"_s, this, &UrlListEditor::sortByDescription);
-    m_bottomBar->addAction(u"Help"_s, this, [this] {
+    m_bottomBar->addAction(tr("Bookmarks"), this, &UrlListEditor::openBookmarks);
+    m_bottomBar->addAction(tr("Link Wizard"), this, &UrlListEditor::openLinkWizard);
+    m_bottomBar->addAction(tr("URL Library"), this, &UrlListEditor::openUrlLibrary);
+    m_bottomBar->addAction(tr("Sort"), this, &UrlListEditor::sortByDescription);
+    m_bottomBar->addAction(tr("Help"), this, [this] {
         auto *window = new gui::HelpWindow(this);
         window->setAttribute(Qt::WA_DeleteOnClose);
         window->showTopic(1025);
@@ -213,19 +213,19 @@ void UrlListEditor::createPopup()
 {
     m_popup = new QMenu(this);
     m_popup->setObjectName(u"urlpopup"_s);
-    QAction *edit = m_popup->addAction(u"&Edit URL"_s, this, &UrlListEditor::editUrl);
+    QAction *edit = m_popup->addAction(tr("&Edit URL"), this, &UrlListEditor::editUrl);
     m_popup->setDefaultAction(edit);
-    QMenu *open = m_popup->addMenu(u"&Open URL"_s);
-    QAction *active = open->addAction(u"&Active Browser"_s, this, &UrlListEditor::openSelected);
-    QAction *fresh = open->addAction(u"&New Browser"_s, this, &UrlListEditor::openSelected);
-    QMenu *sort = m_popup->addMenu(u"&Sort By"_s);
-    QAction *byDescription = sort->addAction(u"&Description"_s, this, &UrlListEditor::sortByDescription);
-    QAction *byUrl = sort->addAction(u"&URL"_s, this, &UrlListEditor::sortByUrl);
-    QAction *bySize = sort->addAction(u"&Size"_s, this, &UrlListEditor::sortBySize);
-    QAction *byChecked = sort->addAction(u"Last &Checked"_s, this, &UrlListEditor::sortByLastChecked);
-    QAction *byResult = sort->addAction(u"Resul&t"_s, this, &UrlListEditor::sortByResult);
-    QAction *remove = m_popup->addAction(u"&Delete URL"_s, this, &UrlListEditor::deleteUrl);
-    QAction *reset = m_popup->addAction(u"&Reset URL"_s, this, &UrlListEditor::resetUrl);
+    QMenu *open = m_popup->addMenu(tr("&Open URL"));
+    QAction *active = open->addAction(tr("&Active Browser"), this, &UrlListEditor::openSelected);
+    QAction *fresh = open->addAction(tr("&New Browser"), this, &UrlListEditor::openSelected);
+    QMenu *sort = m_popup->addMenu(tr("&Sort By"));
+    QAction *byDescription = sort->addAction(tr("&Description"), this, &UrlListEditor::sortByDescription);
+    QAction *byUrl = sort->addAction(tr("&URL"), this, &UrlListEditor::sortByUrl);
+    QAction *bySize = sort->addAction(tr("&Size"), this, &UrlListEditor::sortBySize);
+    QAction *byChecked = sort->addAction(tr("Last &Checked"), this, &UrlListEditor::sortByLastChecked);
+    QAction *byResult = sort->addAction(tr("Resul&t"), this, &UrlListEditor::sortByResult);
+    QAction *remove = m_popup->addAction(tr("&Delete URL"), this, &UrlListEditor::deleteUrl);
+    QAction *reset = m_popup->addAction(tr("&Reset URL"), this, &UrlListEditor::resetUrl);
     m_selectionActions = {edit, active, fresh, byDescription, byUrl, bySize, byChecked, byResult, remove, reset};
     connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint &pos) {
         const bool any = !selectedRows().isEmpty();
@@ -238,7 +238,7 @@ void UrlListEditor::createPopup()
 void UrlListEditor::showNewList()
 {
     m_listName.clear();
-    setWindowTitle(u"Add URL List: [Untitled]"_s);
+    setWindowTitle(tr("Add URL List: [Untitled]"));
     m_table->clear();
     m_modified = false;
     show();
@@ -247,7 +247,7 @@ void UrlListEditor::showNewList()
 void UrlListEditor::showList(const QString &name)
 {
     m_listName = name;
-    setWindowTitle(u"Edit URL List: ["_s + name + u"]"_s);
+    setWindowTitle(tr("Edit URL List: [%1]").arg(name));
     loadList();
     m_modified = false;
     show();
@@ -274,7 +274,7 @@ void UrlListEditor::loadList()
     const QString file = paths::urlListFile(dataDir, m_listName);
     if (!QFileInfo::exists(file)) {
         if (!m_quiet)
-            gui::Prompt::error(this, u"There was an error while loading "_s + m_listName + u"."_s);
+            gui::Prompt::error(this, tr("There was an error while loading %1.").arg(m_listName));
         return;
     }
     // Damaged records are passed over and a read failure keeps what was read, silently.
@@ -328,7 +328,7 @@ bool UrlListEditor::saveListChecked()
         if (newlyNamed)
             m_listName.clear();
         if (!m_quiet)
-            gui::Prompt::error(this, u"The URL List could not be saved: "_s + error);
+            gui::Prompt::error(this, tr("The URL List could not be saved: ") + error);
         setToolBarsEnabled(true);
         return false;
     }
@@ -341,7 +341,7 @@ bool UrlListEditor::saveListChecked()
     }
 
     m_modified = false;
-    setWindowTitle(u"Edit URL List: ["_s + m_listName + u"]"_s);
+    setWindowTitle(tr("Edit URL List: [%1]").arg(m_listName));
     if (newlyNamed)
         Q_EMIT listCreated(m_listName);
     if (m_closeAfterSave && !m_quiet) {
@@ -369,7 +369,7 @@ void UrlListEditor::editUrl()
     normalCursor();
     const QList<QTreeWidgetItem *> rows = selectedRows();
     if (rows.isEmpty()) {
-        gui::Prompt::error(this, u"You must first select an entry to edit."_s);
+        gui::Prompt::error(this, tr("You must first select an entry to edit."));
         return;
     }
     openEntryDialog(m_table->indexOfTopLevelItem(rows.first()));
@@ -429,7 +429,7 @@ void UrlListEditor::resetUrl()
     normalCursor();
     const QList<QTreeWidgetItem *> rows = selectedRows();
     if (rows.isEmpty()) {
-        gui::Prompt::error(this, u"You must first select an entry to reset."_s);
+        gui::Prompt::error(this, tr("You must first select an entry to reset."));
         return;
     }
     for (QTreeWidgetItem *row : rows) {
@@ -446,10 +446,10 @@ void UrlListEditor::deleteUrl()
     normalCursor();
     const QList<QTreeWidgetItem *> rows = selectedRows();
     if (rows.isEmpty()) {
-        gui::Prompt::error(this, u"You must first select an entry to delete."_s);
+        gui::Prompt::error(this, tr("You must first select an entry to delete."));
         return;
     }
-    if (gui::Prompt::confirm(this, u"Are you sure you want to delete the selected URL(s) ?"_s,
+    if (gui::Prompt::confirm(this, tr("Are you sure you want to delete the selected URL(s) ?"),
                              gui::Prompt::Buttons::YesNo)
         != gui::Prompt::Answer::Yes)
         return;
@@ -576,7 +576,7 @@ void UrlListEditor::openSelected()
 {
     const QList<QTreeWidgetItem *> rows = selectedRows();
     if (rows.isEmpty()) {
-        gui::Prompt::error(this, u"You must first select a URL to open."_s);
+        gui::Prompt::error(this, tr("You must first select a URL to open."));
         return;
     }
     openInBrowser(this, QUrl::fromUserInput(rows.first()->text(1)));
@@ -623,7 +623,7 @@ bool UrlListEditor::processEditUpdate(const link::EditUpdate &update)
 void UrlListEditor::closeEvent(QCloseEvent *event)
 {
     if (m_modified && !m_quiet) {
-        switch (gui::Prompt::confirm(this, u"Do you wish to save changes to this URL List?"_s,
+        switch (gui::Prompt::confirm(this, tr("Do you wish to save changes to this URL List?"),
                                      gui::Prompt::Buttons::YesNoCancel)) {
         case gui::Prompt::Answer::Yes:
             // The save closes the editor once it has succeeded.

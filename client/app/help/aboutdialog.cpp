@@ -24,25 +24,25 @@ AboutDialog::AboutDialog(QWidget *parent)
                           | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"aboutdialog"_s);
-    setWindowTitle(u"About"_s);
+    setWindowTitle(tr("About"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
 
     auto *picture = new QLabel(this);
     picture->setPixmap(applicationIcon().pixmap(64, 64));
-    auto *name = new QLabel(u"Pagewarden"_s, this);
+    auto *name = new QLabel(tr("Pagewarden"), this);
     QFont big = name->font();
     big.setPointSize(big.pointSize() + 6);
     big.setBold(true);
     name->setFont(big);
-    auto *version = new QLabel(u"Version "_s + gui::shortVersionText(), this);
+    auto *version = new QLabel(tr("Version ") + gui::shortVersionText(), this);
     version->setObjectName(u"version"_s);
     auto *notices = new QLabel(u"Watches web pages for you and keeps what changed in your WebBoxes.\n"
                                "Copyright \u00A9 Norvane Software. All rights reserved.\n"
                                "Pagewarden uses the Qt toolkit (LGPL 3) and libcurl."_s,
                                this);
     notices->setObjectName(u"notices"_s);
-    auto *visit = new QLabel(u"Visit Norvane Software:"_s, this);
+    auto *visit = new QLabel(tr("Visit Norvane Software:"), this);
     auto *link = new QPushButton(QString::fromUtf8(text::kHomePage), this);
     link->setObjectName(u"homelink"_s);
     link->setFlat(true);
@@ -50,7 +50,7 @@ AboutDialog::AboutDialog(QWidget *parent)
     link->setStyleSheet(u"QPushButton { color: #1a4fb3; text-decoration: underline; border: none; }"_s);
     link->setAutoDefault(false);
     connect(link, &QPushButton::clicked, this, &AboutDialog::openHomePage);
-    auto *close = new QPushButton(u"Close"_s, this);
+    auto *close = new QPushButton(tr("Close"), this);
     close->setObjectName(u"closebtn"_s);
     close->setDefault(true);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
@@ -81,7 +81,7 @@ void AboutDialog::openHomePage()
 {
     gui::WaitCursor wait;
     if (!gui::UrlOpener::open(QUrl(QString::fromUtf8(text::kHomePage))))
-        gui::Prompt::error(this, QString::fromUtf8(text::kBrowserError));
+        gui::Prompt::error(this, qs(text::kBrowserError));
 }
 
 } // namespace pw::client

@@ -28,17 +28,17 @@ TutorialWindow::TutorialWindow(QWidget *parent)
     : QMainWindow(parent, Qt::Window)
 {
     setObjectName(u"tutorialwindow"_s);
-    setWindowTitle(u"Pagewarden Tutorial"_s);
+    setWindowTitle(tr("Pagewarden Tutorial"));
     resize(553, 444);
     auto *bar = addToolBar(u"Pages"_s);
     bar->setObjectName(u"tutorialbar"_s);
     bar->setMovable(false);
     for (int n = 1; n <= 7; ++n) {
-        QAction *page = bar->addAction(u"Page %1"_s.arg(n), this, [this, n] { loadPage(n); });
+        QAction *page = bar->addAction(tr("Page %1").arg(n), this, [this, n] { loadPage(n); });
         page->setObjectName(u"page%1btn"_s.arg(n));
     }
     bar->addSeparator();
-    bar->addAction(u"Close"_s, this, &QWidget::close)->setObjectName(u"closebtn"_s);
+    bar->addAction(tr("Close"), this, &QWidget::close)->setObjectName(u"closebtn"_s);
     m_view = new TutorialBrowser(this);
     setCentralWidget(m_view);
     statusBar()->setObjectName(u"statusbar"_s);
@@ -77,13 +77,13 @@ bool TutorialWindow::loadPage(int number)
 {
     const QString file = folder() + u"tutorial%1.htm"_s.arg(number);
     if (!QFileInfo(file).isFile()) {
-        gui::Prompt::error(this, u"Files are missing from the Pagewarden tutorial. Please re-install."_s);
+        gui::Prompt::error(this, tr("Files are missing from the Pagewarden tutorial. Please re-install."));
         return false;
     }
     m_view->setSource(QUrl::fromLocalFile(file), QTextDocument::HtmlResource);
     m_view->clearHistory();
     m_page = number;
-    setWindowTitle(u"Pagewarden Tutorial - Page %1"_s.arg(number));
+    setWindowTitle(tr("Pagewarden Tutorial - Page %1").arg(number));
     return true;
 }
 
@@ -95,7 +95,7 @@ void TutorialWindow::linkClicked(const QUrl &link)
         || text.contains(u"mailto:"_s, Qt::CaseInsensitive)) {
         gui::WaitCursor wait;
         if (!gui::UrlOpener::open(link))
-            gui::Prompt::error(this, u"An error occured while trying to open your web browser."_s);
+            gui::Prompt::error(this, tr("An error occured while trying to open your web browser."));
         return;
     }
     for (int n = 1; n <= 7; ++n) {

@@ -75,7 +75,7 @@ bool ClientApp::start()
     } catch (const std::exception &) {
         m_splash.reset();
         m_main.reset();
-        gui::Prompt::error(nullptr, QString::fromUtf8(text::kMustTerminate));
+        gui::Prompt::error(nullptr, qs(text::kMustTerminate));
         return false;
     }
 }

@@ -104,7 +104,7 @@ MainWindow::MainWindow(QWidget *parent)
     , m_link(paths::linkPort())
 {
     setObjectName(u"main"_s);
-    setWindowTitle(u"Pagewarden"_s);
+    setWindowTitle(tr("Pagewarden"));
     // A browser that fails after its opener started is told as one that never started.
     gui::UrlOpener::setFailureHandler([this](const QUrl &url) {
         QWidget *over = QApplication::activeWindow();
@@ -810,11 +810,11 @@ void MainWindow::editSelectedList()
 {
     const QTreeWidgetItem *node = m_tree->currentItem();
     if (!node) {
-        gui::Prompt::error(this, u"You must first select a URL List to edit."_s);
+        gui::Prompt::error(this, tr("You must first select a URL List to edit."));
         return;
     }
     if (!m_tree->isUrlList(node)) {
-        gui::Prompt::information(this, u"You must first select a URL List to edit."_s);
+        gui::Prompt::information(this, tr("You must first select a URL List to edit."));
         return;
     }
     openListEditor(node->text(0));

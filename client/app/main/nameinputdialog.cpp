@@ -20,10 +20,10 @@ NameInputDialog::NameInputDialog(const QString &caption, const QString &label, Q
     setAttribute(Qt::WA_DeleteOnClose);
     m_field->setObjectName(u"name"_s);
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *ok = buttons->addButton(u"OK"_s, QDialogButtonBox::AcceptRole);
+    QPushButton *ok = buttons->addButton(tr("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(u"okbtn"_s);
     ok->setDefault(true);
-    buttons->addButton(u"Cancel"_s, QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("Cancel"), QDialogButtonBox::RejectRole);
     connect(ok, &QPushButton::clicked, this, &NameInputDialog::acceptIfValid);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);

@@ -13,11 +13,11 @@ ShortcutTabs::ShortcutTabs(QWidget *parent)
     setObjectName(u"urltab"_s);
     setExpanding(false);
     setDrawBase(false);
-    setToolTip(u"Click here to jump to the web."_s);
+    setToolTip(tr("Click here to jump to the web."));
     setAttribute(Qt::WA_Hover); // the tab under the pointer is highlighted
     m_popup = new QMenu(this);
     m_popup->setObjectName(u"urltabpopup"_s);
-    m_popup->addAction(u"&Modify..."_s, this, &ShortcutTabs::modifyRequested);
+    m_popup->addAction(tr("&Modify..."), this, &ShortcutTabs::modifyRequested);
 }
 
 void ShortcutTabs::rebuild(const QList<UrlShortcut> &shortcuts)

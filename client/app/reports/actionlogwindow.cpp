@@ -35,7 +35,7 @@ ActionLogWindow::ActionLogWindow(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(u"actionlogwindow"_s);
-    setWindowTitle(u"Pagewarden Error Log"_s);
+    setWindowTitle(tr("Pagewarden Error Log"));
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);
 

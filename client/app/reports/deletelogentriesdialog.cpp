@@ -14,10 +14,10 @@ DeleteLogEntriesDialog::DeleteLogEntriesDialog(QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setObjectName(u"deletelogentriesdialog"_s);
-    setWindowTitle(u"Delete Log Entries"_s);
+    setWindowTitle(tr("Delete Log Entries"));
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(u"Please specify the range of log entries you would like to delete:"_s, this));
+    layout->addWidget(new QLabel(tr("Please specify the range of log entries you would like to delete:"), this));
     const auto radio = [&](const QString &caption, const QString &name) {
         auto *button = new QRadioButton(caption, this);
         button->setObjectName(name);
@@ -31,10 +31,10 @@ DeleteLogEntriesDialog::DeleteLogEntriesDialog(QWidget *parent)
     m_month->setChecked(true);
 
     auto *buttons = new QDialogButtonBox(this);
-    QPushButton *remove = buttons->addButton(u"Delete"_s, QDialogButtonBox::AcceptRole);
+    QPushButton *remove = buttons->addButton(tr("Delete"), QDialogButtonBox::AcceptRole);
     remove->setObjectName(u"deletebtn"_s);
     remove->setDefault(true);
-    QPushButton *close = buttons->addButton(u"Close"_s, QDialogButtonBox::RejectRole);
+    QPushButton *close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
     close->setObjectName(u"closebtn"_s);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -46,7 +46,7 @@ ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<ReportDocument> documen
     , m_previewPrinter(gui::Printing::printer())
 {
     setObjectName(u"reportpreviewdialog"_s);
-    setWindowTitle(u"Display/Print"_s);
+    setWindowTitle(tr("Display/Print"));
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
     m_printSetup.applyTo(*m_previewPrinter);
@@ -59,12 +59,12 @@ ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<ReportDocument> documen
     auto *previous = new QToolButton(this);
     previous->setObjectName(u"prevbtn"_s);
     previous->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));
-    previous->setToolTip(u"Previous page"_s);
+    previous->setToolTip(tr("Previous page"));
     auto *next = new QToolButton(this);
     next->setObjectName(u"nextbtn"_s);
     next->setIcon(style()->standardIcon(QStyle::SP_ArrowRight));
-    next->setToolTip(u"Next page"_s);
-    auto *send = new QPushButton(u"Send to Printer"_s, this);
+    next->setToolTip(tr("Next page"));
+    auto *send = new QPushButton(tr("Send to Printer"), this);
     send->setObjectName(u"printbtn"_s);
     m_zoom = new QComboBox(this);
     m_zoom->setObjectName(u"zoomlist"_s);
@@ -74,9 +74,9 @@ ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<ReportDocument> documen
     m_zoom->setEditable(true);
     m_zoom->lineEdit()->setReadOnly(true);
     m_zoom->setInsertPolicy(QComboBox::NoInsert);
-    auto *close = new QPushButton(u"Close"_s, this);
+    auto *close = new QPushButton(tr("Close"), this);
     close->setObjectName(u"closebtn"_s);
-    auto *help = new QPushButton(u"Help"_s, this);
+    auto *help = new QPushButton(tr("Help"), this);
     help->setObjectName(u"helpbtn"_s);
     for (QPushButton *b : {send, close, help})
         b->setAutoDefault(false);

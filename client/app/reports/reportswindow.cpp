@@ -52,7 +52,7 @@ ReportsWindow::ReportsWindow(ClientSettings &settings, const PrintSetup &printSe
     , m_printSetup(printSetup)
 {
     setObjectName(u"reportswindow"_s);
-    setWindowTitle(u"Pagewarden Reports"_s);
+    setWindowTitle(tr("Pagewarden Reports"));
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);
     // With reports off the list only ever holds old reports: say why and where to change it.

@@ -1,5 +1,6 @@
 #include "defaultspage.h"
 
+#include "client/core/clientmessages.h"
 #include "client/core/setupsave.h"
 #include "client/core/setuptexts.h"
 #include "gui/prompt.h"
@@ -214,7 +215,7 @@ std::optional<QString> DefaultsPage::checkInput() const
 {
     const auto runs = integerValue(m_failingAfter->text());
     if (!runs || *runs < 1 || *runs > 100)
-        return QString::fromUtf8(text::kBadFailingAfter);
+        return qs(text::kBadFailingAfter);
     return std::nullopt;
 }
 
@@ -253,7 +254,7 @@ void DefaultsPage::takeSoundFile(const QString &path)
 {
     const QFileInfo file(path);
     if (!file.isFile()) {
-        gui::Prompt::error(this, QString::fromUtf8(text::kSoundFileMissing));
+        gui::Prompt::error(this, qs(text::kSoundFileMissing));
         return;
     }
     m_soundEffect->setText(file.absoluteFilePath());

@@ -97,7 +97,7 @@ SchedulerPage::SchedulerPage(QWidget *parent)
     m_scheduleRows = new QTreeWidget(this);
     m_scheduleRows->setObjectName(u"schedview"_s);
     listLabel->setBuddy(m_scheduleRows);
-    m_scheduleRows->setHeaderLabels({u"Date/Time"_s, u"WebBox"_s, u"Last Run"_s});
+    m_scheduleRows->setHeaderLabels({tr("Date/Time"), tr("WebBox"), tr("Last Run")});
     m_scheduleRows->setRootIsDecorated(false);
     m_scheduleRows->setUniformRowHeights(true);
     m_scheduleRows->setAllColumnsShowFocus(true);

@@ -11,6 +11,7 @@
 #include "client/app/setup/shortcutspage.h"
 
 #include "client/core/autostart.h"
+#include "client/core/clientmessages.h"
 #include "client/core/clientsettings.h"
 #include "client/core/serverstarter.h"
 #include "client/core/setupsave.h"
@@ -206,7 +207,7 @@ void SetupDialog::applyStartAtLogin()
     bool markAsked = wanted != m_startAtLoginLoaded;
     if (!wanted && !m_startAtLoginLoaded && !asked && !m_scheduler->rows().isEmpty()) {
         markAsked = true;
-        wanted = gui::Prompt::confirm(this, QString::fromUtf8(text::kAskStartAtLogin), gui::Prompt::Buttons::YesNo)
+        wanted = gui::Prompt::confirm(this, qs(text::kAskStartAtLogin), gui::Prompt::Buttons::YesNo)
                  == gui::Prompt::Answer::Yes;
     }
     if (markAsked && !asked)
@@ -217,7 +218,7 @@ void SetupDialog::applyStartAtLogin()
     const std::optional<QString> failure =
         wanted ? autostart::enable(ServerStarter::serverProgram()) : autostart::disable();
     if (failure)
-        gui::Prompt::error(this, QString::fromUtf8(text::kStartAtLoginFailed) + *failure);
+        gui::Prompt::error(this, qs(text::kStartAtLoginFailed) + *failure);
 }
 
 void SetupDialog::closeSaving(int result)

@@ -45,7 +45,7 @@ ShortcutsPage::ShortcutsPage(QWidget *parent)
 
     m_urlShortcuts = new QTreeWidget(m_controls);
     m_urlShortcuts->setObjectName(u"urlshortcuts"_s);
-    m_urlShortcuts->setHeaderLabels({u"Description"_s, u"URL"_s});
+    m_urlShortcuts->setHeaderLabels({tr("Description"), tr("URL")});
     m_urlShortcuts->setRootIsDecorated(false);
     m_urlShortcuts->setUniformRowHeights(true);
     m_urlShortcuts->setAllColumnsShowFocus(true);

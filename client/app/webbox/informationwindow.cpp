@@ -33,7 +33,7 @@ InformationWindow::InformationWindow(const WebBoxEntry &entry, const QFont &list
     : QDialog(parent)
 {
     setObjectName(u"informationwindow"_s);
-    setWindowTitle(u"Information"_s);
+    setWindowTitle(tr("Information"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -54,7 +54,7 @@ InformationWindow::InformationWindow(const WebBoxEntry &entry, const QFont &list
     row(u"Size:"_s, u"size"_s, entry.size, false, false);
     row(u"Local Filename:"_s, u"localfile"_s, entry.fileLocation, true, true);
     auto *buttons = new QDialogButtonBox(this);
-    buttons->addButton(u"Close"_s, QDialogButtonBox::RejectRole);
+    buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -31,7 +31,7 @@ PageViewer::PageViewer(QWidget *parent)
     , m_status(new QLabel(this))
 {
     setObjectName(u"viewer"_s);
-    setWindowTitle(u"Loading..."_s);
+    setWindowTitle(tr("Loading..."));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(494, 399);
     setCentralWidget(m_view);
@@ -123,7 +123,7 @@ void PageViewer::openInNewViewer()
 void PageViewer::openInActiveViewer()
 {
     if (!m_address.pageUrl.isEmpty() && !gui::UrlOpener::open(QUrl(m_address.pageUrl)))
-        gui::Prompt::error(this, u"An error occured while trying to open your web browser."_s);
+        gui::Prompt::error(this, tr("An error occured while trying to open your web browser."));
 }
 
 void PageViewer::print(const QString &what)
@@ -134,7 +134,7 @@ void PageViewer::print(const QString &what)
         gui::Prompt::error(this, qs(text::kNoPrinter));
         return;
     }
-    if (gui::Prompt::confirm(this, u"Now printing \""_s + what + u"\""_s, gui::Prompt::Buttons::OkCancel)
+    if (gui::Prompt::confirm(this, tr("Now printing \"") + what + u"\""_s, gui::Prompt::Buttons::OkCancel)
         == gui::Prompt::Answer::Cancel)
         return;
     printer->setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
@@ -149,10 +149,10 @@ void PageViewer::openLink(const QString &link)
     case LinkAction::Nothing:
         break;
     case LinkAction::Unsupported:
-        gui::Prompt::information(this, u"Link not supported in Graphic-Free Browser."_s);
+        gui::Prompt::information(this, tr("Link not supported in Graphic-Free Browser."));
         break;
     case LinkAction::Unparsable:
-        gui::Prompt::error(this, u"Unable to parse URL \""_s + link + u"\""_s);
+        gui::Prompt::error(this, tr("Unable to parse URL \"") + link + u"\""_s);
         break;
     case LinkAction::Open:
         openInBrowser(this, QUrl(action.url));

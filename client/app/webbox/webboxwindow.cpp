@@ -109,7 +109,7 @@ WebBoxWindow::WebBoxWindow(QMdiArea *area, int slot, const QString &name, QWidge
     };
     m_inbox = list;
     m_inbox->setObjectName(u"inbox"_s);
-    m_inbox->setHeaderLabels({u"Description"_s, u"URL"_s, u"Date/Time"_s, u"Found"_s});
+    m_inbox->setHeaderLabels({tr("Description"), tr("URL"), tr("Date/Time"), tr("Found")});
     m_inbox->headerItem()->setToolTip(FoundColumn, u"Whether the page was new to the list or had changed"_s);
     m_inbox->viewport()->installEventFilter(this);
     m_inbox->setRootIsDecorated(false);

@@ -10,6 +10,7 @@
 #include "gui/waitcursor.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -31,7 +32,8 @@ QTreeWidget *bookmarkList(const QString &name, QWidget *parent)
 {
     auto *list = new QTreeWidget(parent);
     list->setObjectName(name);
-    list->setHeaderLabels({u"Description"_s, u"URL"_s});
+    list->setHeaderLabels({QCoreApplication::translate("pw::client::BookmarkImportWizard", "Description"),
+                           QCoreApplication::translate("pw::client::BookmarkImportWizard", "URL")});
     list->setRootIsDecorated(false);
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return list;
@@ -80,14 +82,14 @@ void BookmarkImportWizard::setProfileRoots(const QString &homeDir, const QString
 
 QWidget *BookmarkImportWizard::browsersPage()
 {
-    m_chromium = new QCheckBox(u"Chromium-based browsers"_s);
+    m_chromium = new QCheckBox(tr("Chromium-based browsers"));
     m_chromium->setObjectName(u"chromium"_s);
-    m_chromium->setToolTip(u"Chromium, Google Chrome, Microsoft Edge and Brave: every profile."_s);
-    m_firefox = new QCheckBox(u"Mozilla Firefox"_s);
+    m_chromium->setToolTip(tr("Chromium, Google Chrome, Microsoft Edge and Brave: every profile."));
+    m_firefox = new QCheckBox(tr("Mozilla Firefox"));
     m_firefox->setObjectName(u"firefox"_s);
-    m_bookmarkFile = new QCheckBox(u"Bookmark file..."_s);
+    m_bookmarkFile = new QCheckBox(tr("Bookmark file..."));
     m_bookmarkFile->setObjectName(u"bookmarkfile"_s);
-    m_bookmarkFile->setToolTip(u"A bookmark file exported from any web browser (HTML)."_s);
+    m_bookmarkFile->setToolTip(tr("A bookmark file exported from any web browser (HTML)."));
     m_filePath = new QLineEdit;
     m_filePath->setObjectName(u"bookmarkpath"_s);
     m_filePath->setEnabled(false);
@@ -159,7 +161,7 @@ void BookmarkImportWizard::browseFile()
 void BookmarkImportWizard::nextFromBrowsers()
 {
     if (!m_chromium->isChecked() && !m_firefox->isChecked() && !m_bookmarkFile->isChecked()) {
-        gui::Prompt::error(this, u"You must select at least one web browser to continue."_s);
+        gui::Prompt::error(this, tr("You must select at least one web browser to continue."));
         return;
     }
     QList<Bookmark> rows;
@@ -186,7 +188,7 @@ void BookmarkImportWizard::nextFromBrowsers()
         }
     }
     if (rows.isEmpty()) {
-        gui::Prompt::error(this, u"No bookmarks could be retrieved from the selected browsers."_s);
+        gui::Prompt::error(this, tr("No bookmarks could be retrieved from the selected browsers."));
         return;
     }
     pages()->setCurrentIndex(1);
@@ -210,7 +212,7 @@ void BookmarkImportWizard::nextFromBookmarks()
             ticked.append(item);
     }
     if (ticked.isEmpty()) {
-        gui::Prompt::error(this, u"You must select at least one URL to continue."_s);
+        gui::Prompt::error(this, tr("You must select at least one URL to continue."));
         return;
     }
     m_selectedTree->clear();

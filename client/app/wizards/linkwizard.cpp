@@ -52,7 +52,7 @@ LinkWizard::LinkWizard(UrlListEditor &editor, PageFetch &fetch, const Settings &
     , m_settings(settings)
 {
     setObjectName(u"linkwizard"_s);
-    setWindowTitle(u"Link Wizard"_s);
+    setWindowTitle(tr("Link Wizard"));
     setAttribute(Qt::WA_DeleteOnClose);
     // No close box: the wizard ends through OK or Cancel.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -66,21 +66,21 @@ LinkWizard::LinkWizard(UrlListEditor &editor, PageFetch &fetch, const Settings &
     m_username->setObjectName(u"username"_s);
     m_password = new QLineEdit(this);
     m_password->setObjectName(u"password"_s);
-    m_mask = new QCheckBox(u"Mask Password"_s, this);
+    m_mask = new QCheckBox(tr("Mask Password"), this);
     m_mask->setObjectName(u"maskpassword"_s);
     connect(m_mask, &QCheckBox::toggled, this,
             [this](bool on) { m_password->setEchoMode(on ? QLineEdit::Password : QLineEdit::Normal); });
-    m_get = new QPushButton(u"Get"_s, this);
+    m_get = new QPushButton(tr("Get"), this);
     m_get->setObjectName(u"getbtn"_s);
     m_get->setDefault(true);
-    m_first = new QPushButton(u"First"_s, this);
+    m_first = new QPushButton(tr("First"), this);
     m_first->setObjectName(u"firstbtn"_s);
 
     m_linkList = new QListWidget(this);
     m_linkList->setObjectName(u"displayurls"_s);
     m_linkList->setContextMenuPolicy(Qt::CustomContextMenu);
     m_popup = new QMenu(this);
-    QAction *drillItem = m_popup->addAction(u"&Drill Down"_s, this, &LinkWizard::drillDown);
+    QAction *drillItem = m_popup->addAction(tr("&Drill Down"), this, &LinkWizard::drillDown);
     connect(m_linkList, &QWidget::customContextMenuRequested, this, [this, drillItem](const QPoint &pos) {
         drillItem->setEnabled(m_linkList->currentItem() != nullptr);
         m_popup->popup(m_linkList->viewport()->mapToGlobal(pos));
@@ -104,13 +104,13 @@ LinkWizard::LinkWizard(UrlListEditor &editor, PageFetch &fetch, const Settings &
     m_status->setSizeGripEnabled(false);
 
     auto *fields = new QGridLayout;
-    fields->addWidget(new QLabel(u"URL:"_s, this), 0, 0);
+    fields->addWidget(new QLabel(tr("URL:"), this), 0, 0);
     fields->addWidget(m_urlToGet, 0, 1);
     fields->addWidget(m_get, 0, 2);
     fields->addWidget(m_first, 0, 3);
-    fields->addWidget(new QLabel(u"Username:"_s, this), 1, 0);
+    fields->addWidget(new QLabel(tr("Username:"), this), 1, 0);
     fields->addWidget(m_username, 1, 1);
-    fields->addWidget(new QLabel(u"Password:"_s, this), 2, 0);
+    fields->addWidget(new QLabel(tr("Password:"), this), 2, 0);
     fields->addWidget(m_password, 2, 1);
     fields->addWidget(m_mask, 2, 2, 1, 2);
     auto *buttons = new QHBoxLayout;
@@ -167,7 +167,7 @@ void LinkWizard::fetchTypedUrl()
 {
     const QString typed = m_urlToGet->text().trimmed();
     if (typed.isEmpty()) {
-        gui::Prompt::error(this, u"You must first enter a URL in the URL field."_s);
+        gui::Prompt::error(this, tr("You must first enter a URL in the URL field."));
         return;
     }
     QString url = linkWizardAddress(typed);
@@ -187,7 +187,7 @@ void LinkWizard::fetchTypedUrl()
         if (ok)
             PageParsing(lines, links, false, url);
         else
-            gui::Prompt::information(this, u"Transfer was not completed. "_s + error);
+            gui::Prompt::information(this, tr("Transfer was not completed. ") + error);
         m_status->clearMessage();
         setBusy(false);
     }
@@ -215,7 +215,7 @@ void LinkWizard::drillDown()
 {
     const QListWidgetItem *row = m_linkList->currentItem();
     if (!row || !row->isSelected()) {
-        gui::Prompt::error(this, u"You must first select a URL to drill down."_s);
+        gui::Prompt::error(this, tr("You must first select a URL to drill down."));
         m_get->setEnabled(true);
         m_first->setEnabled(true);
         m_abort->setEnabled(false);
@@ -230,7 +230,7 @@ void LinkWizard::drillDown()
 void LinkWizard::selectAllLinks()
 {
     if (m_linkList->count() == 0) {
-        gui::Prompt::error(this, u"There are no items to select."_s);
+        gui::Prompt::error(this, tr("There are no items to select."));
         return;
     }
     for (int i = 0; i < m_linkList->count(); ++i)
@@ -246,7 +246,7 @@ void LinkWizard::abortFetch()
 void LinkWizard::addLinksToList()
 {
     if (m_linkList->count() == 0) {
-        gui::Prompt::error(this, u"No URLs have been selected to save."_s);
+        gui::Prompt::error(this, tr("No URLs have been selected to save."));
         return;
     }
     for (int i = 0; i < m_linkList->count(); ++i) {

@@ -42,7 +42,7 @@ QuickStartDialog::QuickStartDialog(const ListContext &context, QWidget *parent)
     , m_context(context)
 {
     setObjectName(u"quickstartdialog"_s);
-    setWindowTitle(u"URL List Quick Start"_s);
+    setWindowTitle(tr("URL List Quick Start"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     // The Getting Started window and the main window wait behind it.
@@ -51,15 +51,15 @@ QuickStartDialog::QuickStartDialog(const ListContext &context, QWidget *parent)
 
     m_pageList = new QTreeWidget(this);
     m_pageList->setObjectName(u"weblist"_s);
-    m_pageList->setHeaderLabels({u"Categories"_s});
+    m_pageList->setHeaderLabels({tr("Categories")});
     m_pageList->setRootIsDecorated(false);
-    m_selectAll = new QPushButton(u"Select All"_s, this);
+    m_selectAll = new QPushButton(tr("Select All"), this);
     m_selectAll->setObjectName(u"selectallbtn"_s);
     m_selectAll->setAutoDefault(false);
-    m_ok = new QPushButton(u"OK"_s, this);
+    m_ok = new QPushButton(tr("OK"), this);
     m_ok->setObjectName(u"okbtn"_s);
     m_ok->setDefault(true);
-    m_cancel = new QPushButton(u"Cancel"_s, this);
+    m_cancel = new QPushButton(tr("Cancel"), this);
     m_cancel->setObjectName(u"cancelbtn"_s);
     m_cancel->setAutoDefault(false);
     connect(m_selectAll, &QPushButton::clicked, this, &QuickStartDialog::selectAll);
@@ -72,7 +72,7 @@ QuickStartDialog::QuickStartDialog(const ListContext &context, QWidget *parent)
     buttons->addWidget(m_ok);
     buttons->addWidget(m_cancel);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(u"Please select the URL List(s) you would like to create:"_s, this));
+    layout->addWidget(new QLabel(tr("Please select the URL List(s) you would like to create:"), this));
     layout->addWidget(m_pageList, 1);
     layout->addLayout(buttons);
     m_pageList->setColumnWidth(0, m_pageList->viewport()->width() - 5);
@@ -112,7 +112,7 @@ void QuickStartDialog::addChosenPages()
             ticked.append(i);
     }
     if (ticked.isEmpty() || !m_editor || !m_library) {
-        gui::Prompt::error(this, u"You must first select a category to add."_s);
+        gui::Prompt::error(this, tr("You must first select a category to add."));
         enableButtons(true);
         return;
     }

@@ -105,7 +105,7 @@ QWidget *UrlLibraryWizard::titlesPage()
                            page));
     layout->addWidget(m_urlList, 1);
     auto *info = new QHBoxLayout;
-    info->addWidget(new QLabel(u"Corresponding URL:"_s, page));
+    info->addWidget(new QLabel(tr("Corresponding URL:"), page));
     info->addWidget(m_info, 1);
     layout->addLayout(info);
     layout->addLayout(buttons);
@@ -142,7 +142,7 @@ bool UrlLibraryWizard::readLibrary()
         m_categories = urllibrary::categories(urllibrary::libraryDir(), &exists);
     }
     if (!exists) {
-        gui::Prompt::error(this, u"URL Data Directory could not be found. Please re-install."_s);
+        gui::Prompt::error(this, tr("URL Data Directory could not be found. Please re-install."));
         return false;
     }
     for (const LibraryCategory &category : std::as_const(m_categories))
@@ -161,7 +161,7 @@ void UrlLibraryWizard::back()
 void UrlLibraryWizard::nextFromCategories()
 {
     if (m_categoryList->selectedItems().isEmpty()) {
-        gui::Prompt::error(this, u"You must select at least one category before continuing."_s);
+        gui::Prompt::error(this, tr("You must select at least one category before continuing."));
         return;
     }
     m_urlList->clear();
@@ -187,7 +187,7 @@ void UrlLibraryWizard::nextFromCategories()
 void UrlLibraryWizard::nextFromTitles()
 {
     if (m_urlList->selectedItems().isEmpty()) {
-        gui::Prompt::error(this, u"You must first select at least one URL before continuing."_s);
+        gui::Prompt::error(this, tr("You must first select at least one URL before continuing."));
         return;
     }
     m_urlsToAdd->clear();
