@@ -2,6 +2,79 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>pw::client::AboutDialog</name>
+    <message>
+        <source>About</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Pagewarden</source>
+        <translation>Pagewarden</translation>
+    </message>
+    <message>
+        <source>Version </source>
+        <translation>Version </translation>
+    </message>
+    <message>
+        <source>Visit Norvane Software:</source>
+        <translation>Norvane Software besuchen:</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>pw::client::ActionLogWindow</name>
+    <message>
+        <source>Pagewarden Error Log</source>
+        <translation>Pagewarden-Fehlerprotokoll</translation>
+    </message>
+</context>
+<context>
+    <name>pw::client::BookmarkImportWizard</name>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Chromium-based browsers</source>
+        <translation>Browser auf Chromium-Basis</translation>
+    </message>
+    <message>
+        <source>Chromium, Google Chrome, Microsoft Edge and Brave: every profile.</source>
+        <translation>Chromium, Google Chrome, Microsoft Edge und Brave: alle Profile.</translation>
+    </message>
+    <message>
+        <source>Mozilla Firefox</source>
+        <translation>Mozilla Firefox</translation>
+    </message>
+    <message>
+        <source>Bookmark file...</source>
+        <translation>Lesezeichendatei...</translation>
+    </message>
+    <message>
+        <source>A bookmark file exported from any web browser (HTML).</source>
+        <translation>Eine aus einem beliebigen Webbrowser exportierte Lesezeichendatei (HTML).</translation>
+    </message>
+    <message>
+        <source>You must select at least one web browser to continue.</source>
+        <translation>Bitte wählen Sie mindestens einen Webbrowser.</translation>
+    </message>
+    <message>
+        <source>No bookmarks could be retrieved from the selected browsers.</source>
+        <translation>Aus den gewählten Browsern konnten keine Lesezeichen gelesen werden.</translation>
+    </message>
+    <message>
+        <source>You must select at least one URL to continue.</source>
+        <translation>Bitte wählen Sie mindestens eine URL.</translation>
+    </message>
+</context>
+<context>
     <name>pw::client::DefaultsPage</name>
     <message>
         <source>System</source>
@@ -77,6 +150,25 @@
     </message>
 </context>
 <context>
+    <name>pw::client::DeleteLogEntriesDialog</name>
+    <message>
+        <source>Delete Log Entries</source>
+        <translation>Protokolleinträge löschen</translation>
+    </message>
+    <message>
+        <source>Please specify the range of log entries you would like to delete:</source>
+        <translation>Bitte wählen Sie, welche Protokolleinträge gelöscht werden sollen:</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>pw::client::DialUpPage</name>
     <message>
         <source>Enable Dial-Up Networking</source>
@@ -96,6 +188,25 @@
     <message>
         <source>&amp;Color:</source>
         <translation>&amp;Farbe:</translation>
+    </message>
+</context>
+<context>
+    <name>pw::client::FrameChooser</name>
+    <message>
+        <source>Select a URL</source>
+        <translation>URL wählen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>You must select a URL before continuing.</source>
+        <translation>Bitte wählen Sie zuerst eine URL.</translation>
     </message>
 </context>
 <context>
@@ -119,6 +230,17 @@
     <message>
         <source>Pagewarden could not find the URL Library directory. Please re-install.</source>
         <translation>Pagewarden findet den Ordner der URL-Bibliothek nicht. Bitte installieren Sie Pagewarden neu.</translation>
+    </message>
+</context>
+<context>
+    <name>pw::client::InformationWindow</name>
+    <message>
+        <source>Information</source>
+        <translation>Informationen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 <context>
@@ -157,6 +279,80 @@
     <message>
         <source>Please specify an interval up to 1000 minutes:</source>
         <translation>Bitte geben Sie ein Intervall von bis zu 1000 Minuten an:</translation>
+    </message>
+</context>
+<context>
+    <name>pw::client::LinkWizard</name>
+    <message>
+        <source>Link Wizard</source>
+        <translation>Link-Assistent</translation>
+    </message>
+    <message>
+        <source>Mask Password</source>
+        <translation>Passwort verbergen</translation>
+    </message>
+    <message>
+        <source>Get</source>
+        <translation>Abrufen</translation>
+    </message>
+    <message>
+        <source>First</source>
+        <translation>Erste</translation>
+    </message>
+    <message>
+        <source>&amp;Drill Down</source>
+        <translation>&amp;Vertiefen</translation>
+    </message>
+    <message>
+        <source>URL:</source>
+        <translation>URL:</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>You must first enter a URL in the URL field.</source>
+        <translation>Bitte geben Sie zuerst eine URL in das URL-Feld ein.</translation>
+    </message>
+    <message>
+        <source>Transfer was not completed. </source>
+        <translation>Die Übertragung wurde nicht abgeschlossen. </translation>
+    </message>
+    <message>
+        <source>You must first select a URL to drill down.</source>
+        <translation>Bitte wählen Sie zuerst eine URL zum Vertiefen.</translation>
+    </message>
+    <message>
+        <source>There are no items to select.</source>
+        <translation>Es gibt nichts auszuwählen.</translation>
+    </message>
+    <message>
+        <source>No URLs have been selected to save.</source>
+        <translation>Es wurden keine URLs zum Speichern gewählt.</translation>
+    </message>
+</context>
+<context>
+    <name>pw::client::ListNamePrompt</name>
+    <message>
+        <source>Save URL List</source>
+        <translation>URL-Liste speichern</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Please enter a name for this URL List:</source>
+        <translation>Bitte geben Sie einen Namen für diese URL-Liste ein:</translation>
     </message>
 </context>
 <context>
@@ -425,6 +621,25 @@
         <source>&amp;Minimize All</source>
         <translation>Alle &amp;minimieren</translation>
     </message>
+    <message>
+        <source>Pagewarden</source>
+        <translation>Pagewarden</translation>
+    </message>
+    <message>
+        <source>You must first select a URL List to edit.</source>
+        <translation>Bitte wählen Sie zuerst eine URL-Liste zum Bearbeiten.</translation>
+    </message>
+</context>
+<context>
+    <name>pw::client::NameInputDialog</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::NotificationsPage</name>
@@ -450,6 +665,29 @@
     </message>
 </context>
 <context>
+    <name>pw::client::PageViewer</name>
+    <message>
+        <source>Loading...</source>
+        <translation>Wird geladen...</translation>
+    </message>
+    <message>
+        <source>An error occured while trying to open your web browser.</source>
+        <translation>Beim Öffnen Ihres Webbrowsers ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>Now printing &quot;</source>
+        <translation>Jetzt wird gedruckt: „</translation>
+    </message>
+    <message>
+        <source>Link not supported in Graphic-Free Browser.</source>
+        <translation>Dieser Link wird im grafikfreien Browser nicht unterstützt.</translation>
+    </message>
+    <message>
+        <source>Unable to parse URL &quot;</source>
+        <translation>Die URL kann nicht gelesen werden: „</translation>
+    </message>
+</context>
+<context>
     <name>pw::client::PrintingPage</name>
     <message>
         <source>Display Date</source>
@@ -470,6 +708,64 @@
     <message>
         <source>Print Setup...</source>
         <translation>Druckereinrichtung...</translation>
+    </message>
+</context>
+<context>
+    <name>pw::client::QuickStartDialog</name>
+    <message>
+        <source>URL List Quick Start</source>
+        <translation>URL-Listen-Schnellstart</translation>
+    </message>
+    <message>
+        <source>Categories</source>
+        <translation>Kategorien</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Please select the URL List(s) you would like to create:</source>
+        <translation>Bitte wählen Sie die URL-Listen, die angelegt werden sollen:</translation>
+    </message>
+    <message>
+        <source>You must first select a category to add.</source>
+        <translation>Bitte wählen Sie zuerst eine Kategorie.</translation>
+    </message>
+</context>
+<context>
+    <name>pw::client::ReportPreviewDialog</name>
+    <message>
+        <source>Display/Print</source>
+        <translation>Anzeigen/Drucken</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Vorige Seite</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Nächste Seite</translation>
+    </message>
+    <message>
+        <source>Send to Printer</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
 </context>
 <context>
@@ -508,6 +804,13 @@
     </message>
 </context>
 <context>
+    <name>pw::client::ReportsWindow</name>
+    <message>
+        <source>Pagewarden Reports</source>
+        <translation>Pagewarden-Berichte</translation>
+    </message>
+</context>
+<context>
     <name>pw::client::SchedulerPage</name>
     <message>
         <source>New Scheduled Time</source>
@@ -536,6 +839,18 @@
     <message>
         <source>Currently Scheduled Times:</source>
         <translation>Geplante Zeiten:</translation>
+    </message>
+    <message>
+        <source>Date/Time</source>
+        <translation>Datum/Zeit</translation>
+    </message>
+    <message>
+        <source>WebBox</source>
+        <translation>WebBox</translation>
+    </message>
+    <message>
+        <source>Last Run</source>
+        <translation>Letzter Lauf</translation>
     </message>
 </context>
 <context>
@@ -578,6 +893,17 @@
     </message>
 </context>
 <context>
+    <name>pw::client::ShortcutTabs</name>
+    <message>
+        <source>Click here to jump to the web.</source>
+        <translation>Klicken Sie hier, um die Seite im Web zu öffnen.</translation>
+    </message>
+    <message>
+        <source>&amp;Modify...</source>
+        <translation>&amp;Ändern...</translation>
+    </message>
+</context>
+<context>
     <name>pw::client::ShortcutsPage</name>
     <message>
         <source>Enable Shortcuts</source>
@@ -590,6 +916,41 @@
     <message>
         <source>Description:</source>
         <translation>Beschreibung:</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+</context>
+<context>
+    <name>pw::client::TutorialWindow</name>
+    <message>
+        <source>Pagewarden Tutorial</source>
+        <translation>Pagewarden-Einführung</translation>
+    </message>
+    <message>
+        <source>Page %1</source>
+        <translation>Seite %1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Files are missing from the Pagewarden tutorial. Please re-install.</source>
+        <translation>Dateien der Pagewarden-Einführung fehlen. Bitte installieren Sie Pagewarden neu.</translation>
+    </message>
+    <message>
+        <source>Pagewarden Tutorial - Page %1</source>
+        <translation>Pagewarden-Einführung - Seite %1</translation>
+    </message>
+    <message>
+        <source>An error occured while trying to open your web browser.</source>
+        <translation>Beim Öffnen Ihres Webbrowsers ist ein Fehler aufgetreten.</translation>
     </message>
 </context>
 <context>
@@ -858,6 +1219,228 @@
         <source>This URL already exists in the current URL List.</source>
         <translation>Diese URL steht bereits in der aktuellen URL-Liste.</translation>
     </message>
+    <message>
+        <source>You must first enter a URL to validate.</source>
+        <translation>Bitte geben Sie zuerst eine URL zum Prüfen ein.</translation>
+    </message>
+    <message>
+        <source>URL has been validated. You may now save.</source>
+        <translation>Die URL wurde geprüft. Sie können jetzt speichern.</translation>
+    </message>
+    <message>
+        <source>URL could not be validated. Please re-enter and try again: </source>
+        <translation>Die URL konnte nicht geprüft werden. Bitte geben Sie sie erneut ein und versuchen Sie es noch einmal: </translation>
+    </message>
+    <message>
+        <source>You must enter a URL before continuing.</source>
+        <translation>Bitte geben Sie zuerst eine URL ein.</translation>
+    </message>
+    <message>
+        <source>Now retrieving referenced URL(s) for &quot;%1&quot;</source>
+        <translation>Die verlinkten URLs von „%1“ werden jetzt abgerufen</translation>
+    </message>
+    <message>
+        <source>Transfer was not completed. </source>
+        <translation>Die Übertragung wurde nicht abgeschlossen. </translation>
+    </message>
+    <message>
+        <source>No frames were found within the specified URL.</source>
+        <translation>Unter der angegebenen URL wurden keine Frames gefunden.</translation>
+    </message>
+    <message>
+        <source>You must first enter a URL to preview.</source>
+        <translation>Bitte geben Sie zuerst eine URL für die Vorschau ein.</translation>
+    </message>
+    <message>
+        <source>The page could not be fetched: </source>
+        <translation>Die Seite konnte nicht abgerufen werden: </translation>
+    </message>
+    <message>
+        <source>Preview - </source>
+        <translation>Vorschau - </translation>
+    </message>
+    <message>
+        <source>The text that is compared:</source>
+        <translation>Der verglichene Text:</translation>
+    </message>
+    <message>
+        <source>(no text)</source>
+        <translation>(kein Text)</translation>
+    </message>
+    <message>
+        <source>You must first enter a URL to try the rules on.</source>
+        <translation>Bitte geben Sie zuerst eine URL ein, an der die Regeln ausprobiert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>pw::client::UrlLibraryWizard</name>
+    <message>
+        <source>Corresponding URL:</source>
+        <translation>Zugehörige URL:</translation>
+    </message>
+    <message>
+        <source>URL Data Directory could not be found. Please re-install.</source>
+        <translation>Der Datenordner der URL-Bibliothek wurde nicht gefunden. Bitte installieren Sie Pagewarden neu.</translation>
+    </message>
+    <message>
+        <source>You must select at least one category before continuing.</source>
+        <translation>Bitte wählen Sie mindestens eine Kategorie.</translation>
+    </message>
+    <message>
+        <source>You must first select at least one URL before continuing.</source>
+        <translation>Bitte wählen Sie zuerst mindestens eine URL.</translation>
+    </message>
+</context>
+<context>
+    <name>pw::client::UrlListEditor</name>
+    <message>
+        <source>Add/Edit URL List</source>
+        <translation>URL-Liste hinzufügen/bearbeiten</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Last Modified</source>
+        <translation>Zuletzt geändert</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Größe</translation>
+    </message>
+    <message>
+        <source>Last Checked</source>
+        <translation>Zuletzt geprüft</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Ergebnis</translation>
+    </message>
+    <message>
+        <source>Changes By</source>
+        <translation>Änderungen am</translation>
+    </message>
+    <message>
+        <source>Watches</source>
+        <translation>Beobachtet</translation>
+    </message>
+    <message>
+        <source>Alerts</source>
+        <translation>Benachrichtigungen</translation>
+    </message>
+    <message>
+        <source>Bookmarks</source>
+        <translation>Lesezeichen</translation>
+    </message>
+    <message>
+        <source>Link Wizard</source>
+        <translation>Link-Assistent</translation>
+    </message>
+    <message>
+        <source>URL Library</source>
+        <translation>URL-Bibliothek</translation>
+    </message>
+    <message>
+        <source>Sort</source>
+        <translation>Sortieren</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Edit URL</source>
+        <translation>URL &amp;bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Open URL</source>
+        <translation>URL ö&amp;ffnen</translation>
+    </message>
+    <message>
+        <source>&amp;Active Browser</source>
+        <translation>&amp;Aktiver Browser</translation>
+    </message>
+    <message>
+        <source>&amp;New Browser</source>
+        <translation>&amp;Neuer Browser</translation>
+    </message>
+    <message>
+        <source>&amp;Sort By</source>
+        <translation>&amp;Sortieren nach</translation>
+    </message>
+    <message>
+        <source>&amp;Description</source>
+        <translation>&amp;Beschreibung</translation>
+    </message>
+    <message>
+        <source>&amp;URL</source>
+        <translation>&amp;URL</translation>
+    </message>
+    <message>
+        <source>&amp;Size</source>
+        <translation>&amp;Größe</translation>
+    </message>
+    <message>
+        <source>Last &amp;Checked</source>
+        <translation>Zuletzt ge&amp;prüft</translation>
+    </message>
+    <message>
+        <source>Resul&amp;t</source>
+        <translation>&amp;Ergebnis</translation>
+    </message>
+    <message>
+        <source>&amp;Delete URL</source>
+        <translation>URL &amp;löschen</translation>
+    </message>
+    <message>
+        <source>&amp;Reset URL</source>
+        <translation>URL &amp;zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Add URL List: [Untitled]</source>
+        <translation>URL-Liste hinzufügen: [Unbenannt]</translation>
+    </message>
+    <message>
+        <source>Edit URL List: [%1]</source>
+        <translation>URL-Liste bearbeiten: [%1]</translation>
+    </message>
+    <message>
+        <source>There was an error while loading %1.</source>
+        <translation>Beim Laden von %1 ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>The URL List could not be saved: </source>
+        <translation>Die URL-Liste konnte nicht gespeichert werden: </translation>
+    </message>
+    <message>
+        <source>You must first select an entry to edit.</source>
+        <translation>Bitte wählen Sie zuerst einen Eintrag zum Bearbeiten.</translation>
+    </message>
+    <message>
+        <source>You must first select an entry to reset.</source>
+        <translation>Bitte wählen Sie zuerst einen Eintrag zum Zurücksetzen.</translation>
+    </message>
+    <message>
+        <source>You must first select an entry to delete.</source>
+        <translation>Bitte wählen Sie zuerst einen Eintrag zum Löschen.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete the selected URL(s) ?</source>
+        <translation>Möchten Sie die gewählten URLs wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>You must first select a URL to open.</source>
+        <translation>Bitte wählen Sie zuerst eine URL zum Öffnen.</translation>
+    </message>
+    <message>
+        <source>Do you wish to save changes to this URL List?</source>
+        <translation>Möchten Sie die Änderungen an dieser URL-Liste speichern?</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::UrlTree</name>
@@ -951,6 +1534,433 @@
     <message>
         <source>All window handles have been used.</source>
         <translation>Alle Fensterplätze sind belegt.</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Date/Time</source>
+        <translation>Datum/Zeit</translation>
+    </message>
+    <message>
+        <source>Found</source>
+        <translation>Gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>pw::client::text</name>
+    <message>
+        <source>Pagewarden Idle.</source>
+        <translation>Pagewarden ist bereit.</translation>
+    </message>
+    <message>
+        <source>Pagewarden Data Transfer Active.</source>
+        <translation>Pagewarden überträgt Daten.</translation>
+    </message>
+    <message>
+        <source>The Pagewarden Server could not be found. Please re-install Pagewarden.</source>
+        <translation>Der Pagewarden-Server wurde nicht gefunden. Bitte installieren Sie Pagewarden neu.</translation>
+    </message>
+    <message>
+        <source>Unable to connect to the Pagewarden Server. Please check your Pagewarden installation.</source>
+        <translation>Keine Verbindung zum Pagewarden-Server. Bitte prüfen Sie Ihre Pagewarden-Installation.</translation>
+    </message>
+    <message>
+        <source>Pagewarden must terminate, due to a system error, inability to communicate with the Pagewarden Server, or low system resources. Please restart.</source>
+        <translation>Pagewarden muss beendet werden: ein Systemfehler, keine Verbindung zum Pagewarden-Server oder zu wenig Systemressourcen. Bitte starten Sie neu.</translation>
+    </message>
+    <message>
+        <source>Action could not be completed. Pagewarden Server is not available.</source>
+        <translation>Die Aktion konnte nicht ausgeführt werden. Der Pagewarden-Server ist nicht erreichbar.</translation>
+    </message>
+    <message>
+        <source>There was a transaction error with the server. This problem has been corrected.</source>
+        <translation>Bei der Verbindung mit dem Server ist ein Fehler aufgetreten. Das Problem wurde behoben.</translation>
+    </message>
+    <message>
+        <source>New URLs have been retrieved since your last Pagewarden session.</source>
+        <translation>Seit Ihrer letzten Pagewarden-Sitzung wurden neue URLs abgerufen.</translation>
+    </message>
+    <message>
+        <source>An error occured while trying to open your web browser.</source>
+        <translation>Beim Öffnen Ihres Webbrowsers ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>There was an error while trying to access your log file. Reset Pagewarden and try again.</source>
+        <translation>Beim Zugriff auf Ihre Protokolldatei ist ein Fehler aufgetreten. Setzen Sie Pagewarden zurück und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>There are no log entries to display.</source>
+        <translation>Es gibt keine Protokolleinträge.</translation>
+    </message>
+    <message>
+        <source>Loading Logs...</source>
+        <translation>Protokolle werden geladen...</translation>
+    </message>
+    <message>
+        <source>No web browser could be started to open &quot;%1&quot;. Set a default web browser in your desktop&apos;s settings, or copy the address into a browser.</source>
+        <translation>Es konnte kein Webbrowser gestartet werden, um „%1“ zu öffnen. Legen Sie in den Einstellungen Ihres Desktops einen Standard-Webbrowser fest oder kopieren Sie die Adresse in einen Browser.</translation>
+    </message>
+    <message>
+        <source>No printer is set up, so nothing was printed. Add a printer in your desktop&apos;s printer settings, then print again.</source>
+        <translation>Es ist kein Drucker eingerichtet, daher wurde nichts gedruckt. Richten Sie in den Druckereinstellungen Ihres Desktops einen Drucker ein und drucken Sie erneut.</translation>
+    </message>
+    <message>
+        <source>You must select a dial-up networking entry to use by clicking its name.</source>
+        <translation>Bitte wählen Sie eine DFÜ-Verbindung, indem Sie auf ihren Namen klicken.</translation>
+    </message>
+    <message>
+        <source>You must enter both a password and username for dial-up networking.</source>
+        <translation>Bitte geben Sie für die DFÜ-Verbindung Benutzername und Passwort ein.</translation>
+    </message>
+    <message>
+        <source>You must enter a value for number of retries.</source>
+        <translation>Bitte geben Sie die Zahl der Wiederholungen ein.</translation>
+    </message>
+    <message>
+        <source>You have entered an invalid value for number of retries.</source>
+        <translation>Die Zahl der Wiederholungen ist ungültig.</translation>
+    </message>
+    <message>
+        <source>You must enter an SMTP server for E-mail Reports.</source>
+        <translation>Bitte geben Sie für Berichte per E-Mail einen SMTP-Server ein.</translation>
+    </message>
+    <message>
+        <source>You must enter an originating address for E-mail Reports.</source>
+        <translation>Bitte geben Sie für Berichte per E-Mail eine Absenderadresse ein.</translation>
+    </message>
+    <message>
+        <source>You must enter a valid &quot;from&quot; address.</source>
+        <translation>Bitte geben Sie eine gültige Absenderadresse ein.</translation>
+    </message>
+    <message>
+        <source>You must enter a receipt address for E-mail Reports.</source>
+        <translation>Bitte geben Sie für Berichte per E-Mail eine Empfängeradresse ein.</translation>
+    </message>
+    <message>
+        <source>You must enter a valid &quot;receipt&quot; address.</source>
+        <translation>Bitte geben Sie eine gültige Empfängeradresse ein.</translation>
+    </message>
+    <message>
+        <source>You have entered an invalid proxy port.</source>
+        <translation>Der Proxy-Port ist ungültig.</translation>
+    </message>
+    <message>
+        <source>You must enter a valid proxy server.</source>
+        <translation>Bitte geben Sie einen gültigen Proxyserver ein.</translation>
+    </message>
+    <message>
+        <source>You must enter a valid HTTP Timeout value.</source>
+        <translation>Bitte geben Sie eine gültige HTTP-Zeitüberschreitung ein.</translation>
+    </message>
+    <message>
+        <source>You must enter a valid Slow Timeout value.</source>
+        <translation>Bitte geben Sie eine gültige Zeitüberschreitung für langsame Übertragungen ein.</translation>
+    </message>
+    <message>
+        <source>You must enter a valid Byte Threshold value.</source>
+        <translation>Bitte geben Sie eine gültige Byte-Schwelle ein.</translation>
+    </message>
+    <message>
+        <source>You must enter a valid Size Protection value.</source>
+        <translation>Bitte geben Sie einen gültigen Größenschutz ein.</translation>
+    </message>
+    <message>
+        <source>You must enter a valid number of failed runs in a row, between 1 and 100, after which a page counts as failing.</source>
+        <translation>Bitte geben Sie eine gültige Zahl gescheiterter Abrufe in Folge zwischen 1 und 100 ein, nach der eine Seite als fehlerhaft gilt.</translation>
+    </message>
+    <message>
+        <source>You must enter a valid Size Protection value, between 1 and 100 percent. </source>
+        <translation>Bitte geben Sie einen gültigen Größenschutz zwischen 1 und 100 Prozent ein. </translation>
+    </message>
+    <message>
+        <source>You must specify both an hour and minute to add a schedule entry.</source>
+        <translation>Bitte geben Sie für einen Zeitplaneintrag Stunde und Minute an.</translation>
+    </message>
+    <message>
+        <source>This minute entry is invalid.</source>
+        <translation>Diese Minutenangabe ist ungültig.</translation>
+    </message>
+    <message>
+        <source>You must specify a WebBox to schedule.</source>
+        <translation>Bitte geben Sie die WebBox an, die abgerufen werden soll.</translation>
+    </message>
+    <message>
+        <source>You have already added this time and URL List schedule.</source>
+        <translation>Diese Zeit mit dieser URL-Liste ist bereits geplant.</translation>
+    </message>
+    <message>
+        <source>You must first select a scheduled item to delete.</source>
+        <translation>Bitte wählen Sie zuerst einen geplanten Eintrag zum Löschen.</translation>
+    </message>
+    <message>
+        <source>You must enter a valid integer value in the interval field.</source>
+        <translation>Bitte geben Sie im Intervallfeld eine gültige ganze Zahl ein.</translation>
+    </message>
+    <message>
+        <source>You have specified a value greater than one thousand. Please re-enter.</source>
+        <translation>Der Wert ist größer als tausend. Bitte geben Sie ihn erneut ein.</translation>
+    </message>
+    <message>
+        <source>You must first select a URL List to add.</source>
+        <translation>Bitte wählen Sie zuerst eine URL-Liste zum Hinzufügen.</translation>
+    </message>
+    <message>
+        <source>All WebBoxes are already being monitored.</source>
+        <translation>Alle WebBoxen werden bereits berichtet.</translation>
+    </message>
+    <message>
+        <source>URL List &quot;</source>
+        <translation>URL-Liste „</translation>
+    </message>
+    <message>
+        <source>&quot; is already being reported.</source>
+        <translation>“ wird bereits berichtet.</translation>
+    </message>
+    <message>
+        <source>Some WebBoxes are already being reported. By selecting all WebBoxes, these specific entries will be cleared. Press OK to continue.</source>
+        <translation>Einige WebBoxen werden bereits berichtet. Wenn Sie alle WebBoxen wählen, werden diese einzelnen Einträge entfernt. Klicken Sie auf OK, um fortzufahren.</translation>
+    </message>
+    <message>
+        <source>You must first select an item to delete.</source>
+        <translation>Bitte wählen Sie zuerst einen Eintrag zum Löschen.</translation>
+    </message>
+    <message>
+        <source>You have already added the maximum number of shortcuts.</source>
+        <translation>Sie haben bereits die größte Zahl an Verknüpfungen angelegt.</translation>
+    </message>
+    <message>
+        <source>You must first enter a URL in the URL field.</source>
+        <translation>Bitte geben Sie zuerst eine URL in das URL-Feld ein.</translation>
+    </message>
+    <message>
+        <source>You have illegal characters in the URL field.</source>
+        <translation>Das URL-Feld enthält unzulässige Zeichen.</translation>
+    </message>
+    <message>
+        <source>You have illegal characters in the URL field. Please re-enter.</source>
+        <translation>Das URL-Feld enthält unzulässige Zeichen. Bitte geben Sie die URL erneut ein.</translation>
+    </message>
+    <message>
+        <source>You must first enter a name in the description field.</source>
+        <translation>Bitte geben Sie zuerst einen Namen in das Beschreibungsfeld ein.</translation>
+    </message>
+    <message>
+        <source>You have illegal characters in the description field. Please re-enter.</source>
+        <translation>Das Beschreibungsfeld enthält unzulässige Zeichen. Bitte geben Sie die Beschreibung erneut ein.</translation>
+    </message>
+    <message>
+        <source>You have already entered a URL with this description.</source>
+        <translation>Es gibt bereits eine URL mit dieser Beschreibung.</translation>
+    </message>
+    <message>
+        <source>You must first select a URL Shortcut to delete.</source>
+        <translation>Bitte wählen Sie zuerst eine Verknüpfung zum Löschen.</translation>
+    </message>
+    <message>
+        <source>You must first select a URL Shortcut to modify.</source>
+        <translation>Bitte wählen Sie zuerst eine Verknüpfung zum Ändern.</translation>
+    </message>
+    <message>
+        <source>There are no Web Shortcuts to reorder.</source>
+        <translation>Es gibt keine Web-Verknüpfungen zum Umordnen.</translation>
+    </message>
+    <message>
+        <source>You must first select a Web Shortcut to move.</source>
+        <translation>Bitte wählen Sie zuerst eine Web-Verknüpfung zum Verschieben.</translation>
+    </message>
+    <message>
+        <source>The sound file you selected does not exist. Please choose another file.</source>
+        <translation>Die gewählte Klangdatei gibt es nicht. Bitte wählen Sie eine andere Datei.</translation>
+    </message>
+    <message>
+        <source>Scheduled retrievals run only while the Pagewarden server is running. Start the Pagewarden server when you log in?</source>
+        <translation>Geplante Abrufe laufen nur, solange der Pagewarden-Server läuft. Den Pagewarden-Server bei der Anmeldung starten?</translation>
+    </message>
+    <message>
+        <source>The Pagewarden server&apos;s start at login could not be changed: </source>
+        <translation>Der Start des Pagewarden-Servers bei der Anmeldung konnte nicht geändert werden: </translation>
+    </message>
+    <message>
+        <source>You must first select a report to open.</source>
+        <translation>Bitte wählen Sie zuerst einen Bericht zum Öffnen.</translation>
+    </message>
+    <message>
+        <source>There was an error while loading the Reports Index.</source>
+        <translation>Beim Laden des Berichtsverzeichnisses ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>There has been an error while trying to load reports. The Reports Index may be corrupted.</source>
+        <translation>Beim Laden der Berichte ist ein Fehler aufgetreten. Das Berichtsverzeichnis ist möglicherweise beschädigt.</translation>
+    </message>
+    <message>
+        <source>An error occurred while trying to generate your report. The default printer may not be installed.</source>
+        <translation>Beim Erstellen Ihres Berichts ist ein Fehler aufgetreten. Möglicherweise ist kein Standarddrucker eingerichtet.</translation>
+    </message>
+    <message>
+        <source>You must first select a report to delete.</source>
+        <translation>Bitte wählen Sie zuerst einen Bericht zum Löschen.</translation>
+    </message>
+    <message>
+        <source>Are you sure you wish to delete the selected report(s) ?</source>
+        <translation>Möchten Sie die gewählten Berichte wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>There are no more pages in this direction.</source>
+        <translation>In dieser Richtung gibt es keine weiteren Seiten.</translation>
+    </message>
+    <message>
+        <source>No document information is available for printing.</source>
+        <translation>Es gibt nichts zu drucken.</translation>
+    </message>
+    <message>
+        <source>Printing has been canceled.</source>
+        <translation>Der Druck wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The Reports Index could not be written. The reports you deleted may show again.</source>
+        <translation>Das Berichtsverzeichnis konnte nicht geschrieben werden. Die gelöschten Berichte erscheinen möglicherweise wieder.</translation>
+    </message>
+    <message>
+        <source>You must first select an entry to delete.</source>
+        <translation>Bitte wählen Sie zuerst einen Eintrag zum Löschen.</translation>
+    </message>
+    <message>
+        <source>Deletion complete.</source>
+        <translation>Löschen abgeschlossen.</translation>
+    </message>
+</context>
+<context>
+    <name>pw::gui::HelpWindow</name>
+    <message>
+        <source>Pagewarden Help</source>
+        <translation>Pagewarden-Hilfe</translation>
+    </message>
+</context>
+<context>
+    <name>pw::server::ClosePrompt</name>
+    <message>
+        <source>Do not ask this question again.</source>
+        <translation>Diese Frage nicht mehr stellen.</translation>
+    </message>
+    <message>
+        <source>Exit Pagewarden</source>
+        <translation>Pagewarden beenden</translation>
+    </message>
+</context>
+<context>
+    <name>pw::server::MainWindow</name>
+    <message>
+        <source>Pagewarden Server</source>
+        <translation>Pagewarden-Server</translation>
+    </message>
+    <message>
+        <source>Retrieve %1:</source>
+        <translation>Abruf %1:</translation>
+    </message>
+    <message>
+        <source>0</source>
+        <translation>0</translation>
+    </message>
+    <message>
+        <source>Client</source>
+        <translation>Client</translation>
+    </message>
+    <message>
+        <source>Queue</source>
+        <translation>Warteschlange</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Minimize</source>
+        <translation>Minimieren</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>&amp;Restore</source>
+        <translation>&amp;Wiederherstellen</translation>
+    </message>
+    <message>
+        <source>&amp;Activate Client</source>
+        <translation>&amp;Client aktivieren</translation>
+    </message>
+    <message>
+        <source>&amp;Close Server</source>
+        <translation>&amp;Server beenden</translation>
+    </message>
+    <message>
+        <source>Pagewarden Client could not be activated.</source>
+        <translation>Der Pagewarden-Client konnte nicht aktiviert werden.</translation>
+    </message>
+    <message>
+        <source>The Pagewarden Client could not be found. Please re-install.</source>
+        <translation>Der Pagewarden-Client wurde nicht gefunden. Bitte installieren Sie Pagewarden neu.</translation>
+    </message>
+    <message>
+        <source>No transfers are currently active.</source>
+        <translation>Zurzeit laufen keine Übertragungen.</translation>
+    </message>
+    <message>
+        <source>You cannot close the Server while Pagewarden clients are connected.</source>
+        <translation>Der Server kann nicht beendet werden, solange Pagewarden-Clients verbunden sind.</translation>
+    </message>
+</context>
+<context>
+    <name>pw::server::QueueWindow</name>
+    <message>
+        <source>Idle</source>
+        <translation>Bereit</translation>
+    </message>
+    <message>
+        <source>URLs in Retrieval Queue</source>
+        <translation>URLs in der Abrufwarteschlange</translation>
+    </message>
+    <message>
+        <source>URL List</source>
+        <translation>URL-Liste</translation>
+    </message>
+    <message>
+        <source>URL</source>
+        <translation>URL</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>URLs in queue as of:</source>
+        <translation>URLs in der Warteschlange, Stand:</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>There are no items in the Queue to display.</source>
+        <translation>Die Warteschlange ist leer.</translation>
     </message>
 </context>
 </TS>
