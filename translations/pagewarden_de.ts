@@ -231,6 +231,50 @@
         <source>Pagewarden could not find the URL Library directory. Please re-install.</source>
         <translation>Pagewarden findet den Ordner der URL-Bibliothek nicht. Bitte installieren Sie Pagewarden neu.</translation>
     </message>
+    <message>
+        <source>The following is a list of steps to help you take advantage of Pagewarden&apos;s many powerful features:</source>
+        <translation>Mit diesen Schritten nutzen Sie die vielen Möglichkeiten von Pagewarden:</translation>
+    </message>
+    <message>
+        <source>Take the tutorial: seven short pages that show how Pagewarden watches web pages for you.</source>
+        <translation>Lesen Sie die Einführung: sieben kurze Seiten zeigen, wie Pagewarden Webseiten für Sie beobachtet.</translation>
+    </message>
+    <message>
+        <source>Open Tutorial</source>
+        <translation>Einführung öffnen</translation>
+    </message>
+    <message>
+        <source>Watch your first page: type its address, and Pagewarden tells you when it changes.</source>
+        <translation>Beobachten Sie Ihre erste Seite: Geben Sie ihre Adresse ein, und Pagewarden meldet, wenn sie sich ändert.</translation>
+    </message>
+    <message>
+        <source>Watch a Page</source>
+        <translation>Seite beobachten</translation>
+    </message>
+    <message>
+        <source>Create ready-made URL Lists from the URL Library: software releases, security advisories, news, weather and more.</source>
+        <translation>Legen Sie fertige URL-Listen aus der URL-Bibliothek an: Software-Versionen, Sicherheitshinweise, Nachrichten, Wetter und mehr.</translation>
+    </message>
+    <message>
+        <source>WebBox Quick Start</source>
+        <translation>WebBox-Schnellstart</translation>
+    </message>
+    <message>
+        <source>Choose when Pagewarden checks your pages, and set up reports, shortcuts and your connection.</source>
+        <translation>Legen Sie fest, wann Pagewarden Ihre Seiten prüft, und richten Sie Berichte, Verknüpfungen und Ihre Verbindung ein.</translation>
+    </message>
+    <message>
+        <source>Pagewarden Setup</source>
+        <translation>Pagewarden-Einrichtung</translation>
+    </message>
+    <message>
+        <source>Read the help pages whenever you want to know more.</source>
+        <translation>Lesen Sie die Hilfeseiten, wann immer Sie mehr wissen möchten.</translation>
+    </message>
+    <message>
+        <source>Open Help File</source>
+        <translation>Hilfe öffnen</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::InformationWindow</name>
@@ -334,6 +378,21 @@
     <message>
         <source>No URLs have been selected to save.</source>
         <translation>Es wurden keine URLs zum Speichern gewählt.</translation>
+    </message>
+</context>
+<context>
+    <name>pw::client::ListMarks</name>
+    <message>
+        <source>1 page is failing:</source>
+        <translation>1 Seite ist fehlerhaft:</translation>
+    </message>
+    <message>
+        <source>%1 pages are failing:</source>
+        <translation>%1 Seiten sind fehlerhaft:</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
     </message>
 </context>
 <context>
@@ -927,6 +986,89 @@
     </message>
 </context>
 <context>
+    <name>pw::client::TreeCommands</name>
+    <message>
+        <source>Add New Folder</source>
+        <translation>Neuer Ordner</translation>
+    </message>
+    <message>
+        <source>Please enter a name for this new folder:</source>
+        <translation>Bitte geben Sie einen Namen für den neuen Ordner ein:</translation>
+    </message>
+    <message>
+        <source>You must first enter a name to add.</source>
+        <translation>Bitte geben Sie zuerst einen Namen ein.</translation>
+    </message>
+    <message>
+        <source>A folder or WebBox by that name already exists. Please re-enter.</source>
+        <translation>Es gibt bereits einen Ordner oder eine WebBox mit diesem Namen. Bitte geben Sie einen anderen ein.</translation>
+    </message>
+    <message>
+        <source>You cannot rename URL Lists while Pagewarden Server is active.</source>
+        <translation>URL-Listen können nicht umbenannt werden, während der Pagewarden-Server arbeitet.</translation>
+    </message>
+    <message>
+        <source>You cannot rename an open WebBox. Please close and try again.</source>
+        <translation>Eine geöffnete WebBox kann nicht umbenannt werden. Bitte schließen Sie sie und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Please enter a new name for this Folder/URL List:</source>
+        <translation>Bitte geben Sie einen neuen Namen für diesen Ordner bzw. diese URL-Liste ein:</translation>
+    </message>
+    <message>
+        <source>A URL List or folder by this name already exists. Please re-enter.</source>
+        <translation>Es gibt bereits eine URL-Liste oder einen Ordner mit diesem Namen. Bitte geben Sie einen anderen ein.</translation>
+    </message>
+    <message>
+        <source>You must enter a name in this field.</source>
+        <translation>Bitte geben Sie in diesem Feld einen Namen ein.</translation>
+    </message>
+    <message>
+        <source>The URL List was renamed successfully.</source>
+        <translation>Die URL-Liste wurde umbenannt.</translation>
+    </message>
+    <message>
+        <source>Due to missing data files this URL List could not be renamed properly.</source>
+        <translation>Wegen fehlender Datendateien konnte diese URL-Liste nicht vollständig umbenannt werden.</translation>
+    </message>
+    <message>
+        <source>There was an error while attempting to rename this URL List.</source>
+        <translation>Beim Umbenennen dieser URL-Liste ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>You cannot delete URL Lists while Pagewarden Server is active.</source>
+        <translation>URL-Listen können nicht gelöscht werden, während der Pagewarden-Server arbeitet.</translation>
+    </message>
+    <message>
+        <source>You must first select a URL List or folder to delete.</source>
+        <translation>Bitte wählen Sie zuerst eine URL-Liste oder einen Ordner zum Löschen.</translation>
+    </message>
+    <message>
+        <source>You must first select a URL List to delete.</source>
+        <translation>Bitte wählen Sie zuerst eine URL-Liste zum Löschen.</translation>
+    </message>
+    <message>
+        <source>Are you sure you wish to delete &quot;%1&quot; and all of its contents?</source>
+        <translation>Möchten Sie „%1“ mit seinem ganzen Inhalt wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>You must first select a URL List to reset.</source>
+        <translation>Bitte wählen Sie zuerst eine URL-Liste zum Zurücksetzen.</translation>
+    </message>
+    <message>
+        <source>You cannot reset URL Lists while Pagewarden Server is active.</source>
+        <translation>URL-Listen können nicht zurückgesetzt werden, während der Pagewarden-Server arbeitet.</translation>
+    </message>
+    <message>
+        <source>Are you sure you wish to reset &quot;%1&quot; and all of its contents?</source>
+        <translation>Möchten Sie „%1“ mit seinem ganzen Inhalt wirklich zurücksetzen?</translation>
+    </message>
+</context>
+<context>
     <name>pw::client::TutorialWindow</name>
     <message>
         <source>Pagewarden Tutorial</source>
@@ -1447,6 +1589,14 @@
     <message>
         <source>Displays a list of all URL Lists arranged in a hierarchical fashion.</source>
         <translation>Zeigt alle URL-Listen in einer Baumansicht.</translation>
+    </message>
+    <message>
+        <source>, %1 unread</source>
+        <translation>, %1 ungelesen</translation>
+    </message>
+    <message>
+        <source>, failing</source>
+        <translation>, fehlerhaft</translation>
     </message>
 </context>
 <context>

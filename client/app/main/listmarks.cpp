@@ -114,11 +114,11 @@ QString ListMarks::failingReason(const QString &listName, int failingAfterRuns)
     if (failing.isEmpty())
         return {};
     std::sort(failing.begin(), failing.end(), [](const PageStatus &a, const PageStatus &b) { return a.url < b.url; });
-    QStringList lines{failing.size() == 1 ? u"1 page is failing:"_s : u"%1 pages are failing:"_s.arg(failing.size())};
+    QStringList lines{failing.size() == 1 ? tr("1 page is failing:") : tr("%1 pages are failing:").arg(failing.size())};
     for (qsizetype i = 0; i < failing.size() && i < kPagesNamed; ++i)
         lines.append(failing.at(i).url + u" ("_s + withoutAddress(failing.at(i).result, failing.at(i).url) + u")"_s);
     if (failing.size() > kPagesNamed)
-        lines.append(u"and %1 more"_s.arg(failing.size() - kPagesNamed));
+        lines.append(tr("and %1 more").arg(failing.size() - kPagesNamed));
     return lines.join(u'\n');
 }
 

@@ -55,13 +55,13 @@ TreeCommands::TreeCommands(MainWindow &main)
 
 void TreeCommands::newFolder()
 {
-    auto *dialog = new NameInputDialog(u"Add New Folder"_s, u"Please enter a name for this new folder:"_s, &m_main);
+    auto *dialog = new NameInputDialog(tr("Add New Folder"), tr("Please enter a name for this new folder:"), &m_main);
     dialog->setCheck([this](NameInputDialog &d) {
         UrlTree *tree = m_main.tree();
         // Trimmed, so the name reads back at its own level from "index.ctl".
         const QString name = d.field()->text().trimmed();
         if (name.isEmpty()) {
-            gui::Prompt::error(&d, u"You must first enter a name to add."_s);
+            gui::Prompt::error(&d, tr("You must first enter a name to add."));
             return false;
         }
         if (hasControlCharacter(name)) {
@@ -73,7 +73,7 @@ void TreeCommands::newFolder()
             taken.append(tree->root()->text(0));
         // A known URL-List name would turn the folder into that list.
         if (taken.contains(name, Qt::CaseInsensitive) || m_main.catalog().contains(name)) {
-            gui::Prompt::error(&d, u"A folder or WebBox by that name already exists. Please re-enter."_s);
+            gui::Prompt::error(&d, tr("A folder or WebBox by that name already exists. Please re-enter."));
             return false;
         }
         QTreeWidgetItem *parent = tree->currentItem();
@@ -98,14 +98,14 @@ void TreeCommands::rename()
     const QString oldText = node->text(0);
     const bool isList = tree->isUrlList(node);
     if (isList && m_main.dispatcher().transferActive()) {
-        gui::Prompt::error(&m_main, u"You cannot rename URL Lists while Pagewarden Server is active."_s);
+        gui::Prompt::error(&m_main, tr("You cannot rename URL Lists while Pagewarden Server is active."));
         return;
     }
     if (m_main.isWebBoxOpen(oldText)) {
-        gui::Prompt::error(&m_main, u"You cannot rename an open WebBox. Please close and try again."_s);
+        gui::Prompt::error(&m_main, tr("You cannot rename an open WebBox. Please close and try again."));
         return;
     }
-    auto *dialog = new NameInputDialog(u"Rename"_s, u"Please enter a new name for this Folder/URL List:"_s, &m_main);
+    auto *dialog = new NameInputDialog(tr("Rename"), tr("Please enter a new name for this Folder/URL List:"), &m_main);
     dialog->setWindowFlag(Qt::WindowStaysOnTopHint);
     dialog->field()->setText(oldText);
     dialog->setCheck([this, node, oldText, isList](NameInputDialog &d) {
@@ -121,11 +121,11 @@ void TreeCommands::rename()
         if (others.contains(name, Qt::CaseInsensitive)
             || (isList && QString::compare(name, oldText, Qt::CaseInsensitive) != 0
                 && m_main.catalog().contains(name))) {
-            gui::Prompt::error(&d, u"A URL List or folder by this name already exists. Please re-enter."_s);
+            gui::Prompt::error(&d, tr("A URL List or folder by this name already exists. Please re-enter."));
             return false;
         }
         if (name.isEmpty()) {
-            gui::Prompt::error(&d, u"You must enter a name in this field."_s);
+            gui::Prompt::error(&d, tr("You must enter a name in this field."));
             return false;
         }
         const QString error = listNameError(name, {});
@@ -140,7 +140,7 @@ void TreeCommands::rename()
         }
         d.hide();
         if (renameList(node, m_main.catalog().storedName(oldText), name))
-            gui::Prompt::information(&m_main, u"The URL List was renamed successfully."_s);
+            gui::Prompt::information(&m_main, tr("The URL List was renamed successfully."));
         return true;
     });
     dialog->open();
@@ -150,10 +150,10 @@ bool TreeCommands::renameList(QTreeWidgetItem *node, const QString &oldName, con
 {
     const QString dataDir = paths::dataDir();
     if (!QFileInfo(dataDir + oldName).isDir()) {
-        gui::Prompt::error(&m_main, u"Due to missing data files this URL List could not be renamed properly."_s);
+        gui::Prompt::error(&m_main, tr("Due to missing data files this URL List could not be renamed properly."));
         return false;
     }
-    const QString renameError = u"There was an error while attempting to rename this URL List."_s;
+    const QString renameError = tr("There was an error while attempting to rename this URL List.");
     {
         gui::WaitCursor wait;
         QDir folder(dataDir + oldName);
@@ -195,20 +195,20 @@ bool TreeCommands::renameList(QTreeWidgetItem *node, const QString &oldName, con
 void TreeCommands::deleteUrlList()
 {
     if (m_main.dispatcher().transferActive()) {
-        gui::Prompt::error(&m_main, u"You cannot delete URL Lists while Pagewarden Server is active."_s);
+        gui::Prompt::error(&m_main, tr("You cannot delete URL Lists while Pagewarden Server is active."));
         return;
     }
     UrlTree *tree = m_main.tree();
     QTreeWidgetItem *node = tree->currentItem();
     if (!node) {
-        gui::Prompt::error(&m_main, u"You must first select a URL List or folder to delete."_s);
+        gui::Prompt::error(&m_main, tr("You must first select a URL List or folder to delete."));
         return;
     }
     if (tree->isRoot(node)) {
-        gui::Prompt::error(&m_main, u"You must first select a URL List to delete."_s);
+        gui::Prompt::error(&m_main, tr("You must first select a URL List to delete."));
         return;
     }
-    const QString question = u"Are you sure you wish to delete \""_s + node->text(0) + u"\" and all of its contents?"_s;
+    const QString question = tr("Are you sure you wish to delete \"%1\" and all of its contents?").arg(node->text(0));
     if (gui::Prompt::confirm(&m_main, question, gui::Prompt::Buttons::YesNo) == gui::Prompt::Answer::No)
         return;
     gui::WaitCursor wait;
@@ -220,7 +220,7 @@ void TreeCommands::deleteUrlList()
 void TreeCommands::deleteKey()
 {
     if (m_main.dispatcher().transferActive()) {
-        gui::Prompt::error(&m_main, u"You cannot delete URL Lists while Pagewarden Server is active."_s);
+        gui::Prompt::error(&m_main, tr("You cannot delete URL Lists while Pagewarden Server is active."));
         return;
     }
     QTreeWidgetItem *node = m_main.tree()->currentItem();
@@ -263,15 +263,15 @@ void TreeCommands::resetUrlList()
     UrlTree *tree = m_main.tree();
     QTreeWidgetItem *node = tree->currentItem();
     if (!node || tree->isRoot(node) || !tree->isUrlList(node)) {
-        gui::Prompt::error(&m_main, u"You must first select a URL List to reset."_s);
+        gui::Prompt::error(&m_main, tr("You must first select a URL List to reset."));
         return;
     }
     if (m_main.dispatcher().transferActive()) {
-        gui::Prompt::error(&m_main, u"You cannot reset URL Lists while Pagewarden Server is active."_s);
+        gui::Prompt::error(&m_main, tr("You cannot reset URL Lists while Pagewarden Server is active."));
         return;
     }
     const QString name = m_main.catalog().storedName(node->text(0));
-    const QString question = u"Are you sure you wish to reset \""_s + name + u"\" and all of its contents?"_s;
+    const QString question = tr("Are you sure you wish to reset \"%1\" and all of its contents?").arg(name);
     if (gui::Prompt::confirm(&m_main, question, gui::Prompt::Buttons::YesNo) == gui::Prompt::Answer::No)
         return;
     gui::WaitCursor wait;

@@ -116,9 +116,9 @@ void UrlTree::refreshAccessibleTexts()
         const NodeMarks marks = marksOf(*this, *it);
         QString text = (*it)->text(0);
         if (marks.unread > 0)
-            text += u", %1 unread"_s.arg(marks.unread);
+            text += tr(", %1 unread").arg(marks.unread);
         if (marks.failing)
-            text += u", failing"_s;
+            text += tr(", failing");
         if ((*it)->data(0, Qt::AccessibleTextRole).toString() != text)
             (*it)->setData(0, Qt::AccessibleTextRole, text);
     }

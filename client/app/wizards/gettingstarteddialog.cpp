@@ -41,7 +41,8 @@ GettingStartedDialog::GettingStartedDialog(const ListContext &context, QWidget *
     title->setFont(big);
     title->setStyleSheet(u"color: #2b4a6f"_s);
     auto *intro = new QLabel(
-        u"The following is a list of steps to help you take advantage of Pagewarden's many powerful features:"_s, this);
+        tr("The following is a list of steps to help you take advantage of Pagewarden's many powerful features:"),
+        this);
     intro->setWordWrap(true);
 
     struct Step
@@ -52,16 +53,16 @@ GettingStartedDialog::GettingStartedDialog(const ListContext &context, QWidget *
         void (GettingStartedDialog::*slot)();
     };
     const Step steps[] = {
-        {u"Take the tutorial: seven short pages that show how Pagewarden watches web pages for you."_s,
-         u"Open Tutorial"_s, u"tutorialbtn"_s, &GettingStartedDialog::openTutorial},
-        {u"Watch your first page: type its address, and Pagewarden tells you when it changes."_s, u"Watch a Page"_s,
+        {tr("Take the tutorial: seven short pages that show how Pagewarden watches web pages for you."),
+         tr("Open Tutorial"), u"tutorialbtn"_s, &GettingStartedDialog::openTutorial},
+        {tr("Watch your first page: type its address, and Pagewarden tells you when it changes."), tr("Watch a Page"),
          u"watchpagebtn"_s, &GettingStartedDialog::watchFirstPage},
-        {u"Create ready-made URL Lists from the URL Library: software releases, security advisories, news, "
-         "weather and more."_s,
-         u"WebBox Quick Start"_s, u"quickstartbtn"_s, &GettingStartedDialog::openQuickStart},
-        {u"Choose when Pagewarden checks your pages, and set up reports, shortcuts and your connection."_s,
-         u"Pagewarden Setup"_s, u"setupbtn"_s, &GettingStartedDialog::openSetup},
-        {u"Read the help pages whenever you want to know more."_s, u"Open Help File"_s, u"helpbtn"_s,
+        {tr("Create ready-made URL Lists from the URL Library: software releases, security advisories, news, "
+            "weather and more."),
+         tr("WebBox Quick Start"), u"quickstartbtn"_s, &GettingStartedDialog::openQuickStart},
+        {tr("Choose when Pagewarden checks your pages, and set up reports, shortcuts and your connection."),
+         tr("Pagewarden Setup"), u"setupbtn"_s, &GettingStartedDialog::openSetup},
+        {tr("Read the help pages whenever you want to know more."), tr("Open Help File"), u"helpbtn"_s,
          &GettingStartedDialog::openHelp},
     };
     auto *grid = new QGridLayout;
