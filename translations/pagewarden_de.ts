@@ -1413,6 +1413,126 @@
         <source>You must first enter a URL to try the rules on.</source>
         <translation>Bitte geben Sie zuerst eine URL ein, an der die Regeln ausprobiert werden.</translation>
     </message>
+    <message>
+        <source>below</source>
+        <translation>unter</translation>
+    </message>
+    <message>
+        <source>at most</source>
+        <translation>höchstens</translation>
+    </message>
+    <message>
+        <source>above</source>
+        <translation>über</translation>
+    </message>
+    <message>
+        <source>at least</source>
+        <translation>mindestens</translation>
+    </message>
+    <message>
+        <source>falls</source>
+        <translation>fällt</translation>
+    </message>
+    <message>
+        <source>rises</source>
+        <translation>steigt</translation>
+    </message>
+    <message>
+        <source>1. Please enter the URL you wish to monitor. A description of this URL is also required. Invalid URL(s) will be referenced in the Pagewarden Error Log.</source>
+        <translation>1. Bitte geben Sie die URL ein, die Sie beobachten möchten, und eine Beschreibung dazu. Ungültige URLs werden im Pagewarden-Fehlerprotokoll vermerkt.</translation>
+    </message>
+    <message>
+        <source>2. We suggest you click &apos;Validate&apos; to ensure the existence of the entered URL.</source>
+        <translation>2. Klicken Sie auf „Prüfen“, um sicherzustellen, dass es die eingegebene URL gibt.</translation>
+    </message>
+    <message>
+        <source>3. For HTML pages with frames, Pagewarden can only monitor one frame per URL. If your URL contains frames, please click &apos;Frames&apos; to choose a frame. </source>
+        <translation>3. Bei HTML-Seiten mit Frames kann Pagewarden je URL nur einen Frame beobachten. Enthält Ihre URL Frames, klicken Sie auf „Frames“, um einen zu wählen. </translation>
+    </message>
+    <message>
+        <source>Description:</source>
+        <translation>Beschreibung:</translation>
+    </message>
+    <message>
+        <source>URL:</source>
+        <translation>URL:</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Watch only these parts (CSS selector or XPath, one per line)</source>
+        <translation>Nur diese Teile beobachten (CSS-Selektor oder XPath, einer je Zeile)</translation>
+    </message>
+    <message>
+        <source>Watch only these parts</source>
+        <translation>Nur diese Teile beobachten</translation>
+    </message>
+    <message>
+        <source>Leave out these parts</source>
+        <translation>Diese Teile auslassen</translation>
+    </message>
+    <message>
+        <source>Take the page once an element matches this selector; empty: once the page has loaded and its network is quiet</source>
+        <translation>Die Seite nehmen, sobald ein Element auf diesen Selektor passt; leer: sobald die Seite geladen ist und ihr Netzwerk ruht</translation>
+    </message>
+    <message>
+        <source>Wait for element:</source>
+        <translation>Auf Element warten:</translation>
+    </message>
+    <message>
+        <source>HTTP Timeout:</source>
+        <translation>HTTP-Zeitlimit:</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>The longest a retrieval of this page may take in all</source>
+        <translation>Die längste Zeit, die ein Abruf dieser Seite insgesamt dauern darf</translation>
+    </message>
+    <message>
+        <source>Slow Timeout:</source>
+        <translation>Zeitlimit ohne Daten:</translation>
+    </message>
+    <message>
+        <source>The longest a retrieval may go without receiving anything</source>
+        <translation>Die längste Zeit, die ein Abruf ohne empfangene Daten dauern darf</translation>
+    </message>
+    <message>
+        <source>Byte Threshold:</source>
+        <translation>Byte-Schwelle:</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>Judged by size, a page is changed when its size moves by more than this</source>
+        <translation>Nach Größe beurteilt, gilt eine Seite als geändert, wenn sich ihre Größe um mehr als diesen Wert ändert</translation>
+    </message>
+    <message>
+        <source>Keywords:</source>
+        <translation>Stichwörter:</translation>
+    </message>
+    <message>
+        <source>One regular expression per line; letters match in either case. A second occurrence of a text counts as appearing.</source>
+        <translation>Ein regulärer Ausdruck je Zeile; Groß- und Kleinschreibung spielen keine Rolle. Ein zweites Vorkommen eines Textes gilt als Erscheinen.</translation>
+    </message>
+    <message>
+        <source>added</source>
+        <translation>hinzugefügt</translation>
+    </message>
+    <message>
+        <source>removed</source>
+        <translation>entfernt</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::UrlLibraryWizard</name>

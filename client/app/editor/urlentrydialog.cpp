@@ -117,15 +117,19 @@ QLabel *problemLabel(const QString &name, QWidget *parent)
 // The number rule's choices as the dialog shows them, with what the record keeps.
 struct NumberChoice
 {
-    QString caption;
-    QString rule; // followed by the value for the comparisons
+    const char *caption; // shown translated
+    QString rule;        // followed by the value for the comparisons
     bool withValue;
 };
 const QList<NumberChoice> &numberChoices()
 {
     static const QList<NumberChoice> choices = {
-        {u"below"_s, u"<"_s, true},     {u"at most"_s, u"<="_s, true},   {u"above"_s, u">"_s, true},
-        {u"at least"_s, u">="_s, true}, {u"falls"_s, u"falls"_s, false}, {u"rises"_s, u"rises"_s, false},
+        {QT_TRANSLATE_NOOP("pw::client::UrlEntryDialog", "below"), u"<"_s, true},
+        {QT_TRANSLATE_NOOP("pw::client::UrlEntryDialog", "at most"), u"<="_s, true},
+        {QT_TRANSLATE_NOOP("pw::client::UrlEntryDialog", "above"), u">"_s, true},
+        {QT_TRANSLATE_NOOP("pw::client::UrlEntryDialog", "at least"), u">="_s, true},
+        {QT_TRANSLATE_NOOP("pw::client::UrlEntryDialog", "falls"), u"falls"_s, false},
+        {QT_TRANSLATE_NOOP("pw::client::UrlEntryDialog", "rises"), u"rises"_s, false},
     };
     return choices;
 }
@@ -223,11 +227,11 @@ QWidget *UrlEntryDialog::createEnterPage()
     auto *page = new QWidget;
     auto *layout = new QVBoxLayout(page);
     const QStringList hints = {
-        u"1. Please enter the URL you wish to monitor. A description of this URL is also required. Invalid URL(s) "
-        "will be referenced in the Pagewarden Error Log."_s,
-        u"2. We suggest you click 'Validate' to ensure the existence of the entered URL."_s,
-        u"3. For HTML pages with frames, Pagewarden can only monitor one frame per URL. If your URL contains frames, "
-        "please click 'Frames' to choose a frame. "_s};
+        tr("1. Please enter the URL you wish to monitor. A description of this URL is also required. Invalid URL(s) "
+           "will be referenced in the Pagewarden Error Log."),
+        tr("2. We suggest you click 'Validate' to ensure the existence of the entered URL."),
+        tr("3. For HTML pages with frames, Pagewarden can only monitor one frame per URL. If your URL contains frames, "
+           "please click 'Frames' to choose a frame. ")};
     for (const QString &hint : hints) {
         auto *label = new QLabel(hint, page);
         label->setWordWrap(true);
@@ -238,10 +242,10 @@ QWidget *UrlEntryDialog::createEnterPage()
     m_url = lineEdit(u"urltoadd"_s, page);
     m_username = lineEdit(u"username"_s, page);
     m_password = lineEdit(u"password"_s, page);
-    form->addRow(u"Description:"_s, m_description);
-    form->addRow(u"URL:"_s, m_url);
-    form->addRow(u"Username:"_s, m_username);
-    form->addRow(u"Password:"_s, m_password);
+    form->addRow(tr("Description:"), m_description);
+    form->addRow(tr("URL:"), m_url);
+    form->addRow(tr("Username:"), m_username);
+    form->addRow(tr("Password:"), m_password);
     layout->addLayout(form);
     m_description->setToolTip(tr("The name the page has in the list and its WebBox"));
     m_url->setToolTip(tr("The whole address of the page, such as https://example.org/news.html"));
@@ -319,10 +323,10 @@ QWidget *UrlEntryDialog::createCustomizePage()
         detectLayout->addWidget(field);
         return field;
     };
-    m_includeText = selectorField(u"Watch only these parts (CSS selector or XPath, one per line)"_s,
-                                  u"includeselectors"_s, u"Watch only these parts"_s);
+    m_includeText = selectorField(tr("Watch only these parts (CSS selector or XPath, one per line)"),
+                                  u"includeselectors"_s, tr("Watch only these parts"));
     m_includeText->setToolTip(tr("Only what these selectors match is compared; empty: the whole page"));
-    m_excludeText = selectorField(u"Leave out these parts"_s, u"excludeselectors"_s, u"Leave out these parts"_s);
+    m_excludeText = selectorField(tr("Leave out these parts"), u"excludeselectors"_s, tr("Leave out these parts"));
     m_excludeText->setToolTip(tr("What these selectors match is never compared"));
     m_selectorStatus = new QLabel(detect);
     m_selectorStatus->setObjectName(u"selectorstatus"_s);
@@ -345,9 +349,9 @@ QWidget *UrlEntryDialog::createCustomizePage()
     auto *waitForRow = new QFormLayout;
     m_waitFor = lineEdit(u"waitfor"_s, page);
     m_waitFor->setPlaceholderText(tr("CSS selector, for example #price"));
-    m_waitFor->setToolTip(u"Take the page once an element matches this selector; empty: once the page has "
-                          "loaded and its network is quiet"_s);
-    waitForRow->addRow(u"Wait for element:"_s, m_waitFor);
+    m_waitFor->setToolTip(tr("Take the page once an element matches this selector; empty: once the page has "
+                             "loaded and its network is quiet"));
+    waitForRow->addRow(tr("Wait for element:"), m_waitFor);
     layout->addLayout(waitForRow);
 
     auto *options = new QHBoxLayout;
@@ -377,11 +381,12 @@ QWidget *UrlEntryDialog::createCustomizePage()
         field->setToolTip(tip);
         numbers->addRow(label, row);
     };
-    numberRow(u"HTTP Timeout:"_s, m_timeLimit, u"seconds"_s, u"The longest a retrieval of this page may take in all"_s);
-    numberRow(u"Slow Timeout:"_s, m_slowTimeout, u"seconds"_s,
-              u"The longest a retrieval may go without receiving anything"_s);
-    numberRow(u"Byte Threshold:"_s, m_sizeThreshold, u"bytes"_s,
-              u"Judged by size, a page is changed when its size moves by more than this"_s);
+    numberRow(tr("HTTP Timeout:"), m_timeLimit, tr("seconds"),
+              tr("The longest a retrieval of this page may take in all"));
+    numberRow(tr("Slow Timeout:"), m_slowTimeout, tr("seconds"),
+              tr("The longest a retrieval may go without receiving anything"));
+    numberRow(tr("Byte Threshold:"), m_sizeThreshold, tr("bytes"),
+              tr("Judged by size, a page is changed when its size moves by more than this"));
     layout->addLayout(numbers);
 
     auto *colours = new QGridLayout;
@@ -404,7 +409,7 @@ QWidget *UrlEntryDialog::createCustomizePage()
     layout->addWidget(m_enableKey);
     auto *keywords = new QFormLayout;
     m_keyList = lineEdit(u"keylist"_s, page);
-    keywords->addRow(u"Keywords:"_s, m_keyList);
+    keywords->addRow(tr("Keywords:"), m_keyList);
     m_keyList->setToolTip(tr("Separate keywords with blanks; write a phrase in double quotes"));
     layout->addLayout(keywords);
     auto *phraseHint = new QLabel(tr("Separate keywords with blanks; write a phrase in double quotes."), page);
@@ -440,8 +445,8 @@ QWidget *UrlEntryDialog::createAlertPage()
     m_alertAddedOn = checkBox(tr("Text matching this appears:"), u"alertaddedon"_s, group);
     m_alertAdded = patternField(u"alertadded"_s, 2, group);
     m_alertAdded->setAccessibleName(tr("Text that appears"));
-    m_alertAdded->setToolTip(u"One regular expression per line; letters match in either case. "
-                             "A second occurrence of a text counts as appearing."_s);
+    m_alertAdded->setToolTip(tr("One regular expression per line; letters match in either case. "
+                                "A second occurrence of a text counts as appearing."));
     m_alertRemovedOn = checkBox(tr("Text matching this disappears:"), u"alertremovedon"_s, group);
     m_alertRemoved = patternField(u"alertremoved"_s, 2, group);
     m_alertRemoved->setAccessibleName(tr("Text that disappears"));
@@ -450,13 +455,13 @@ QWidget *UrlEntryDialog::createAlertPage()
     m_alertDirection = new QComboBox(group);
     m_alertDirection->setObjectName(u"alertdirection"_s);
     m_alertDirection->setAccessibleName(tr("Text is added or removed"));
-    m_alertDirection->addItems({u"added"_s, u"removed"_s});
+    m_alertDirection->addItems({tr("added"), tr("removed")});
     m_alertNumberOn = checkBox(tr("The number is"), u"alertnumberon"_s, group);
     m_alertNumberOp = new QComboBox(group);
     m_alertNumberOp->setObjectName(u"alertnumberop"_s);
     m_alertNumberOp->setAccessibleName(tr("How the number compares"));
     for (const NumberChoice &choice : numberChoices())
-        m_alertNumberOp->addItem(choice.caption);
+        m_alertNumberOp->addItem(tr(choice.caption));
     m_alertNumberValue = lineEdit(u"alertnumbervalue"_s, group);
     m_alertNumberValue->setAccessibleName(tr("Number to compare with"));
     m_alertNumberValue->setPlaceholderText(tr("for example 29,99"));
