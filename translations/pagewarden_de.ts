@@ -722,6 +722,50 @@
         <source>Send a short message to every URL above, saved or not, and show what Apprise answered</source>
         <translation>Eine kurze Nachricht an jede URL oben senden, gespeichert oder nicht, und Apprises Antwort zeigen</translation>
     </message>
+    <message>
+        <source>Also send the news, and the pages that begin failing, to these services (Apprise URLs, one per line):</source>
+        <translation>Die Neuigkeiten und die Seiten, die fehlerhaft werden, auch an diese Dienste senden (Apprise-URLs, eine je Zeile):</translation>
+    </message>
+    <message>
+        <source>Each line is one service as Apprise writes it: Telegram, Matrix, Signal, ntfy, Gotify, Discord, Slack, e-mail, web hooks and many more. Empty: nothing is sent.</source>
+        <translation>Jede Zeile ist ein Dienst in Apprises Schreibweise: Telegram, Matrix, Signal, ntfy, Gotify, Discord, Slack, E-Mail, Webhooks und viele mehr. Leer: es wird nichts gesendet.</translation>
+    </message>
+    <message>
+        <source>The services and how to write their URLs</source>
+        <translation>Die Dienste und wie ihre URLs geschrieben werden</translation>
+    </message>
+    <message>
+        <source>Enter at least one notification URL to send a test to.</source>
+        <translation>Geben Sie mindestens eine Benachrichtigungs-URL für den Test ein.</translation>
+    </message>
+    <message>
+        <source>Pagewarden test notification</source>
+        <translation>Pagewarden-Testbenachrichtigung</translation>
+    </message>
+    <message>
+        <source>This is a test from Pagewarden: its news will reach you here.</source>
+        <translation>Dies ist ein Test von Pagewarden: Seine Neuigkeiten werden Sie hier erreichen.</translation>
+    </message>
+    <message>
+        <source>The apprise program was not found. Install the apprise package to send notifications.</source>
+        <translation>Das Programm apprise wurde nicht gefunden. Installieren Sie das Paket apprise, um Benachrichtigungen zu senden.</translation>
+    </message>
+    <message>
+        <source>Sending...</source>
+        <translation>Wird gesendet...</translation>
+    </message>
+    <message>
+        <source>Sending to %1 services...</source>
+        <translation>Wird an %1 Dienste gesendet...</translation>
+    </message>
+    <message>
+        <source>: sent</source>
+        <translation>: gesendet</translation>
+    </message>
+    <message>
+        <source>: not sent</source>
+        <translation>: nicht gesendet</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::PageViewer</name>
@@ -2121,6 +2165,26 @@
     <message>
         <source>Exit Pagewarden</source>
         <translation>Pagewarden beenden</translation>
+    </message>
+    <message>
+        <source>Pagewarden will not be able to automatically monitor web pages if you close the main program. To place Pagewarden on your system tray, click &apos;Tray.&apos; Otherwise, click &apos;Exit&apos; to close the program.</source>
+        <translation>Wenn Sie das Hauptprogramm schließen, kann Pagewarden Webseiten nicht mehr selbsttätig beobachten. Klicken Sie auf „Infobereich“, um Pagewarden in den Infobereich zu legen, sonst auf „Beenden“.</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Tray</source>
+        <translation>Infobereich</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
 </context>
 <context>

@@ -23,18 +23,19 @@ ClosePrompt::ClosePrompt(bool placeInTray, std::function<bool()> runActive, QWid
     setWindowTitle(tr("Exit Pagewarden"));
     setModal(true);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-    auto *text = new QLabel(u"Pagewarden will not be able to automatically monitor web pages if you close the main "
-                            "program. To place Pagewarden on your system tray, click 'Tray.' Otherwise, click 'Exit' "
-                            "to close the program."_s,
-                            this);
+    auto *text =
+        new QLabel(tr("Pagewarden will not be able to automatically monitor web pages if you close the main "
+                      "program. To place Pagewarden on your system tray, click 'Tray.' Otherwise, click 'Exit' "
+                      "to close the program."),
+                   this);
     text->setWordWrap(true);
     m_activeCaption->setObjectName(u"activecap"_s);
     m_dontAskAgain->setObjectName(u"dontaskclose"_s);
     m_dontAskAgain->setChecked(!placeInTray);
 
     auto *buttons = new QHBoxLayout;
-    for (const auto &[caption, name] : {std::pair{u"Exit"_s, u"exitbtn"_s}, std::pair{u"Tray"_s, u"traybtn"_s},
-                                        std::pair{u"Cancel"_s, u"cancelbtn"_s}, std::pair{u"Help"_s, u"helpbtn"_s}}) {
+    for (const auto &[caption, name] : {std::pair{tr("Exit"), u"exitbtn"_s}, std::pair{tr("Tray"), u"traybtn"_s},
+                                        std::pair{tr("Cancel"), u"cancelbtn"_s}, std::pair{tr("Help"), u"helpbtn"_s}}) {
         auto *button = new QPushButton(caption, this);
         button->setObjectName(name);
         button->setAutoDefault(false);

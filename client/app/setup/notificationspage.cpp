@@ -31,24 +31,25 @@ NotificationsPage::NotificationsPage(QWidget *parent)
     layout->addWidget(m_notifications);
     layout->addSpacing(8);
 
-    auto *urlsLabel = new QLabel(u"Also send the news, and the pages that begin failing, to these services "
-                                 "(Apprise URLs, one per line):"_s,
+    auto *urlsLabel = new QLabel(tr("Also send the news, and the pages that begin failing, to these services "
+                                    "(Apprise URLs, one per line):"),
                                  this);
     urlsLabel->setWordWrap(true);
     m_urls = new QPlainTextEdit(this);
     m_urls->setObjectName(u"notificationurls"_s);
     m_urls->setAccessibleName(tr("Notification URLs"));
     m_urls->setPlaceholderText(tr("for example ntfys://mytopic or tgram://bottoken/chatid"));
-    m_urls->setToolTip(u"Each line is one service as Apprise writes it: Telegram, Matrix, Signal, ntfy, Gotify, "
-                       "Discord, Slack, e-mail, web hooks and many more. Empty: nothing is sent."_s);
+    m_urls->setToolTip(tr("Each line is one service as Apprise writes it: Telegram, Matrix, Signal, ntfy, Gotify, "
+                          "Discord, Slack, e-mail, web hooks and many more. Empty: nothing is sent."));
     m_urls->setTabChangesFocus(true);
     m_urls->setLineWrapMode(QPlainTextEdit::NoWrap);
     urlsLabel->setBuddy(m_urls);
     layout->addWidget(urlsLabel);
     layout->addWidget(m_urls, 1);
 
-    auto *services = new QLabel(
-        u"<a href=\"%1\">The services and how to write their URLs</a>"_s.arg(QLatin1StringView(kServicesPage)), this);
+    auto *services = new QLabel(u"<a href=\"%1\">%2</a>"_s.arg(QLatin1StringView(kServicesPage),
+                                                               tr("The services and how to write their URLs")),
+                                this);
     services->setObjectName(u"apprisewiki"_s);
     services->setOpenExternalLinks(true);
     services->setToolTip(QString::fromLatin1(kServicesPage));
@@ -94,27 +95,27 @@ void NotificationsPage::sendTest()
     const QStringList urls = net::splitNotificationUrls(m_urls->toPlainText());
     m_answers.clear();
     if (urls.isEmpty()) {
-        m_answer->setText(u"Enter at least one notification URL to send a test to."_s);
+        m_answer->setText(tr("Enter at least one notification URL to send a test to."));
         return;
     }
     if (m_sender->running() > 0)
         return;
-    if (!m_sender->send(u"Pagewarden test notification"_s,
-                        u"This is a test from Pagewarden: its news will reach you here."_s, urls)) {
-        m_answer->setText(u"The apprise program was not found. Install the apprise package to send "
-                          "notifications."_s);
+    if (!m_sender->send(tr("Pagewarden test notification"),
+                        tr("This is a test from Pagewarden: its news will reach you here."), urls)) {
+        m_answer->setText(tr("The apprise program was not found. Install the apprise package to send "
+                             "notifications."));
         return;
     }
     // A start that failed at once has answered already.
     if (m_sender->running() == 0)
         return;
     m_test->setEnabled(false);
-    m_answer->setText(urls.size() == 1 ? u"Sending..."_s : u"Sending to %1 services..."_s.arg(urls.size()));
+    m_answer->setText(urls.size() == 1 ? tr("Sending...") : tr("Sending to %1 services...").arg(urls.size()));
 }
 
 void NotificationsPage::showAnswer(const net::AppriseAnswer &answer)
 {
-    QString line = answer.maskedUrl + (answer.sent ? u": sent"_s : u": not sent"_s);
+    QString line = answer.maskedUrl + (answer.sent ? tr(": sent") : tr(": not sent"));
     if (!answer.message.isEmpty())
         line += answer.sent ? QString(u" ("_s + answer.message + u')') : QString(u": "_s + answer.message);
     m_answers.append(line);
