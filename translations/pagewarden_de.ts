@@ -148,6 +148,14 @@
         <source>Server date and size</source>
         <translation>Serverdatum und Größe</translation>
     </message>
+    <message>
+        <source>Specify Sound Effect</source>
+        <translation>Klang wählen</translation>
+    </message>
+    <message>
+        <source>WAV Files (*.wav)</source>
+        <translation>WAV-Dateien (*.wav)</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::DeleteLogEntriesDialog</name>
@@ -312,6 +320,54 @@
     <message>
         <source>at a time</source>
         <translation>gleichzeitig</translation>
+    </message>
+    <message>
+        <source>Proxy Server:</source>
+        <translation>Proxyserver:</translation>
+    </message>
+    <message>
+        <source>Proxy Port:</source>
+        <translation>Proxy-Port:</translation>
+    </message>
+    <message>
+        <source>Proxy User:</source>
+        <translation>Proxy-Benutzer:</translation>
+    </message>
+    <message>
+        <source>Proxy Password:</source>
+        <translation>Proxy-Passwort:</translation>
+    </message>
+    <message>
+        <source>User Agent:</source>
+        <translation>User-Agent:</translation>
+    </message>
+    <message>
+        <source>HTTP Timeout:</source>
+        <translation>HTTP-Zeitlimit:</translation>
+    </message>
+    <message>
+        <source>seconds</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>Slow Timeout:</source>
+        <translation>Zeitlimit ohne Daten:</translation>
+    </message>
+    <message>
+        <source>Byte Threshold:</source>
+        <translation>Byte-Schwelle:</translation>
+    </message>
+    <message>
+        <source>bytes</source>
+        <translation>Bytes</translation>
+    </message>
+    <message>
+        <source>Size Protection:</source>
+        <translation>Größenschutz:</translation>
+    </message>
+    <message>
+        <source>percent</source>
+        <translation>Prozent</translation>
     </message>
 </context>
 <context>
@@ -1746,6 +1802,82 @@
     <message>
         <source>Do you wish to save changes to this URL List?</source>
         <translation>Möchten Sie die Änderungen an dieser URL-Liste speichern?</translation>
+    </message>
+    <message>
+        <source>Whole page</source>
+        <translation>Ganze Seite</translation>
+    </message>
+    <message>
+        <source> (leaving out %1)</source>
+        <translation> (ohne %1)</translation>
+    </message>
+    <message>
+        <source>Any change</source>
+        <translation>Jede Änderung</translation>
+    </message>
+    <message>
+        <source>appears: %1</source>
+        <translation>erscheint: %1</translation>
+    </message>
+    <message>
+        <source>disappears: %1</source>
+        <translation>verschwindet: %1</translation>
+    </message>
+    <message>
+        <source>additions</source>
+        <translation>Hinzufügungen</translation>
+    </message>
+    <message>
+        <source>removals</source>
+        <translation>Entfernungen</translation>
+    </message>
+    <message>
+        <source> or </source>
+        <translation> oder </translation>
+    </message>
+    <message>
+        <source>Page text</source>
+        <translation>Seitentext</translation>
+    </message>
+    <message>
+        <source>Date and size</source>
+        <translation>Datum und Größe</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Add URL</source>
+        <translation>URL hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit URL</source>
+        <translation>URL bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete URL</source>
+        <translation>URL löschen</translation>
+    </message>
+    <message>
+        <source>Reset URL</source>
+        <translation>URL zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+    <message>
+        <source>This page has failed %1 runs in a row: </source>
+        <translation>Diese Seite ist %1 Abrufe in Folge gescheitert: </translation>
     </message>
 </context>
 <context>

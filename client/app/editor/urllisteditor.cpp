@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -67,10 +68,13 @@ UrlEntry entryOf(const QTreeWidgetItem *row)
 QString watchedPartsText(const PageRules &rules)
 {
     if (!rules.watchesParts())
-        return u"Whole page"_s;
-    QString text = rules.includeSelectors.isEmpty() ? u"Whole page"_s : rules.includeSelectors.join(u"; "_s);
+        return QCoreApplication::translate("pw::client::UrlListEditor", "Whole page");
+    QString text = rules.includeSelectors.isEmpty()
+                       ? QCoreApplication::translate("pw::client::UrlListEditor", "Whole page")
+                       : rules.includeSelectors.join(u"; "_s);
     if (!rules.excludeSelectors.isEmpty())
-        text += u" (leaving out "_s + rules.excludeSelectors.join(u"; "_s) + u")"_s;
+        text += QCoreApplication::translate("pw::client::UrlListEditor", " (leaving out %1)")
+                    .arg(rules.excludeSelectors.join(u"; "_s));
     return text;
 }
 
@@ -78,19 +82,19 @@ QString watchedPartsText(const PageRules &rules)
 QString alertRulesText(const PageRules &rules)
 {
     if (!rules.hasAlertRules())
-        return u"Any change"_s;
+        return QCoreApplication::translate("pw::client::UrlListEditor", "Any change");
     QStringList parts;
     for (const QString &pattern : rules.alertWhenAdded)
-        parts.append(u"appears: "_s + pattern);
+        parts.append(QCoreApplication::translate("pw::client::UrlListEditor", "appears: %1").arg(pattern));
     for (const QString &pattern : rules.alertWhenRemoved)
-        parts.append(u"disappears: "_s + pattern);
+        parts.append(QCoreApplication::translate("pw::client::UrlListEditor", "disappears: %1").arg(pattern));
     if (rules.alertOn.compare(page::kAlertOnAdditions, Qt::CaseInsensitive) == 0)
-        parts.append(u"additions"_s);
+        parts.append(QCoreApplication::translate("pw::client::UrlListEditor", "additions"));
     else if (rules.alertOn.compare(page::kAlertOnRemovals, Qt::CaseInsensitive) == 0)
-        parts.append(u"removals"_s);
+        parts.append(QCoreApplication::translate("pw::client::UrlListEditor", "removals"));
     if (!rules.alertWhenNumber.isEmpty())
         parts.append(rules.alertWhenNumber);
-    return parts.join(u" or "_s);
+    return parts.join(QCoreApplication::translate("pw::client::UrlListEditor", " or "));
 }
 
 void setRow(QTreeWidgetItem *row, const UrlEntry &e)
@@ -99,7 +103,9 @@ void setRow(QTreeWidgetItem *row, const UrlEntry &e)
     row->setText(1, e[UrlEntry::Url]);
     row->setText(2, e[UrlEntry::LastModified]);
     row->setText(3, e[UrlEntry::Size]);
-    row->setText(ChangesByColumn, e.textMode() ? u"Page text"_s : u"Date and size"_s);
+    row->setText(ChangesByColumn, e.textMode()
+                                      ? QCoreApplication::translate("pw::client::UrlListEditor", "Page text")
+                                      : QCoreApplication::translate("pw::client::UrlListEditor", "Date and size"));
     const PageRules rules = PageRules::of(e);
     row->setText(WatchesColumn, watchedPartsText(rules));
     row->setText(AlertsColumn, alertRulesText(rules));
@@ -180,19 +186,20 @@ UrlListEditor::~UrlListEditor() = default;
 void UrlListEditor::createToolBars()
 {
     QStyle *style = QApplication::style();
-    m_topBar = addToolBar(u"Edit"_s);
+    m_topBar = addToolBar(tr("Edit"));
     m_topBar->setObjectName(u"topbar"_s);
     m_topBar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    m_topBar->addAction(style->standardIcon(QStyle::SP_FileDialogNewFolder), u"Add URL"_s, this,
+    m_topBar->addAction(style->standardIcon(QStyle::SP_FileDialogNewFolder), tr("Add URL"), this,
                         &UrlListEditor::addUrl);
-    m_topBar->addAction(style->standardIcon(QStyle::SP_FileDialogContentsView), u"Edit URL"_s, this,
+    m_topBar->addAction(style->standardIcon(QStyle::SP_FileDialogContentsView), tr("Edit URL"), this,
                         &UrlListEditor::editUrl);
-    m_topBar->addAction(style->standardIcon(QStyle::SP_TrashIcon), u"Delete URL"_s, this, &UrlListEditor::deleteUrl);
-    m_topBar->addAction(style->standardIcon(QStyle::SP_BrowserReload), u"Reset URL"_s, this, &UrlListEditor::resetUrl);
-    m_topBar->addAction(style->standardIcon(QStyle::SP_DialogSaveButton), u"Save"_s, this, &UrlListEditor::saveListAll);
-    m_topBar->addAction(style->standardIcon(QStyle::SP_DialogCloseButton), u"Close"_s, this, &QWidget::close);
+    m_topBar->addAction(style->standardIcon(QStyle::SP_TrashIcon), tr("Delete URL"), this, &UrlListEditor::deleteUrl);
+    m_topBar->addAction(style->standardIcon(QStyle::SP_BrowserReload), tr("Reset URL"), this, &UrlListEditor::resetUrl);
+    m_topBar->addAction(style->standardIcon(QStyle::SP_DialogSaveButton), tr("Save"), this,
+                        &UrlListEditor::saveListAll);
+    m_topBar->addAction(style->standardIcon(QStyle::SP_DialogCloseButton), tr("Close"), this, &QWidget::close);
 
-    addToolBar(Qt::BottomToolBarArea, m_bottomBar = new QToolBar(u"Import"_s, this));
+    addToolBar(Qt::BottomToolBarArea, m_bottomBar = new QToolBar(tr("Import"), this));
     m_bottomBar->setObjectName(u"bottombar"_s);
     m_bottomBar->addAction(tr("Bookmarks"), this, &UrlListEditor::openBookmarks);
     m_bottomBar->addAction(tr("Link Wizard"), this, &UrlListEditor::openLinkWizard);
@@ -559,7 +566,7 @@ void UrlListEditor::showStatus(QTreeWidgetItem *row) const
     const bool failing = status.failing(m_context.settings.settings().failingAfterRuns);
     row->setIcon(DescriptionColumn, failing ? style->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
     const QString why =
-        failing ? u"This page has failed %1 runs in a row: "_s.arg(status.failuresInRow) + status.result : QString();
+        failing ? tr("This page has failed %1 runs in a row: ").arg(status.failuresInRow) + status.result : QString();
     for (int column : {DescriptionColumn, UrlColumn, LastModifiedColumn, SizeColumn, LastCheckedColumn, ChangesByColumn,
                        WatchesColumn, AlertsColumn})
         row->setToolTip(column, why);

@@ -238,9 +238,9 @@ void DefaultsPage::applyCouplings()
 void DefaultsPage::browseSound()
 {
     if (!m_soundChooser) {
-        m_soundChooser = new QFileDialog(this, u"Specify Sound Effect"_s);
+        m_soundChooser = new QFileDialog(this, tr("Specify Sound Effect"));
         m_soundChooser->setObjectName(u"soundchooser"_s);
-        m_soundChooser->setNameFilter(u"WAV Files (*.wav)"_s);
+        m_soundChooser->setNameFilter(tr("WAV Files (*.wav)"));
         m_soundChooser->setDefaultSuffix(u"wav"_s);
         m_soundChooser->setFileMode(QFileDialog::ExistingFile);
         m_soundChooser->setAcceptMode(QFileDialog::AcceptOpen);

@@ -45,17 +45,17 @@ InternetPage::InternetPage(QWidget *parent)
     m_proxyFields = new QWidget(proxy);
     auto *proxyGrid = new QGridLayout(m_proxyFields);
     proxyGrid->setContentsMargins(0, 0, 0, 0);
-    m_proxyServer = addField(proxyGrid, m_proxyFields, 0, u"Proxy Server:"_s, u"proxyserver"_s);
-    m_proxyPort = addField(proxyGrid, m_proxyFields, 1, u"Proxy Port:"_s, u"proxyport"_s);
-    m_proxyUser = addField(proxyGrid, m_proxyFields, 2, u"Proxy User:"_s, u"proxyuser"_s);
-    m_proxyPassword = addField(proxyGrid, m_proxyFields, 3, u"Proxy Password:"_s, u"proxypass"_s);
+    m_proxyServer = addField(proxyGrid, m_proxyFields, 0, tr("Proxy Server:"), u"proxyserver"_s);
+    m_proxyPort = addField(proxyGrid, m_proxyFields, 1, tr("Proxy Port:"), u"proxyport"_s);
+    m_proxyUser = addField(proxyGrid, m_proxyFields, 2, tr("Proxy User:"), u"proxyuser"_s);
+    m_proxyPassword = addField(proxyGrid, m_proxyFields, 3, tr("Proxy Password:"), u"proxypass"_s);
     m_proxyPassword->setEchoMode(QLineEdit::Password);
     proxyLayout->addWidget(m_proxyFields);
     layout->addWidget(proxy);
 
     auto *http = new QGroupBox(tr("HTTP"), this);
     auto *grid = new QGridLayout(http);
-    m_userAgent = addField(grid, http, 0, u"User Agent:"_s, u"useragent"_s);
+    m_userAgent = addField(grid, http, 0, tr("User Agent:"), u"useragent"_s);
     m_agents = new QComboBox(http);
     m_agents->setObjectName(u"agentlist"_s);
     m_agents->setPlaceholderText(tr("Select An Agent"));
@@ -63,10 +63,10 @@ InternetPage::InternetPage(QWidget *parent)
         {u"Pagewarden 1.0"_s, u"Mozilla/4.51 [en] (Win95; I)"_s, u"Mozilla/4.0 (compatible; MSIE 4.0; Windows 95)"_s});
     m_agents->setCurrentIndex(-1);
     grid->addWidget(m_agents, 1, 1);
-    m_timeLimit = addField(grid, http, 2, u"HTTP Timeout:"_s, u"timelimit"_s, u"seconds"_s);
-    m_slowTimeout = addField(grid, http, 3, u"Slow Timeout:"_s, u"slowtimeout"_s, u"seconds"_s);
-    m_byteThreshold = addField(grid, http, 4, u"Byte Threshold:"_s, u"bytethresh"_s, u"bytes"_s);
-    m_sizeProtection = addField(grid, http, 5, u"Size Protection:"_s, u"sizeprot"_s, u"percent"_s);
+    m_timeLimit = addField(grid, http, 2, tr("HTTP Timeout:"), u"timelimit"_s, tr("seconds"));
+    m_slowTimeout = addField(grid, http, 3, tr("Slow Timeout:"), u"slowtimeout"_s, tr("seconds"));
+    m_byteThreshold = addField(grid, http, 4, tr("Byte Threshold:"), u"bytethresh"_s, tr("bytes"));
+    m_sizeProtection = addField(grid, http, 5, tr("Size Protection:"), u"sizeprot"_s, tr("percent"));
     // Politeness: how many of the retrieval slots may fetch from one site at a time.
     m_hostLimitBox = new QSpinBox(http);
     m_hostLimitBox->setObjectName(u"hostlimit"_s);
