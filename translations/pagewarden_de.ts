@@ -30,6 +30,22 @@
         <source>Pagewarden Error Log</source>
         <translation>Pagewarden-Fehlerprotokoll</translation>
     </message>
+    <message>
+        <source>Delete Selected</source>
+        <translation>Auswahl löschen</translation>
+    </message>
+    <message>
+        <source>Delete Entries...</source>
+        <translation>Einträge löschen...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::BookmarkImportWizard</name>
@@ -175,6 +191,22 @@
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>Delete All Entries</source>
+        <translation>Alle Einträge löschen</translation>
+    </message>
+    <message>
+        <source>Today&apos;s Entries</source>
+        <translation>Einträge von heute</translation>
+    </message>
+    <message>
+        <source>Older Than One Week </source>
+        <translation>Älter als eine Woche</translation>
+    </message>
+    <message>
+        <source>Older Than One Month</source>
+        <translation>Älter als einen Monat</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::DialUpPage</name>
@@ -185,6 +217,26 @@
     <message>
         <source>Disconnect Established DUN</source>
         <translation>Bestehende DFÜ-Verbindung trennen</translation>
+    </message>
+    <message>
+        <source>Select a Dial-Up Entry:</source>
+        <translation>DFÜ-Verbindung wählen:</translation>
+    </message>
+    <message>
+        <source>Dial-Up Networking Username:</source>
+        <translation>DFÜ-Benutzername:</translation>
+    </message>
+    <message>
+        <source>Dial-Up Networking Password:</source>
+        <translation>DFÜ-Passwort:</translation>
+    </message>
+    <message>
+        <source>Times</source>
+        <translation>Mal</translation>
+    </message>
+    <message>
+        <source>Retry Busy / No Answer:</source>
+        <translation>Wiederholen bei besetzt/keine Antwort:</translation>
     </message>
 </context>
 <context>
@@ -293,6 +345,30 @@
     <message>
         <source>Close</source>
         <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>URL Name:</source>
+        <translation>URL-Name:</translation>
+    </message>
+    <message>
+        <source>URL Location:</source>
+        <translation>URL-Adresse:</translation>
+    </message>
+    <message>
+        <source>Date of Retrieval:</source>
+        <translation>Abrufdatum:</translation>
+    </message>
+    <message>
+        <source>Last Modified:</source>
+        <translation>Zuletzt geändert:</translation>
+    </message>
+    <message>
+        <source>Size:</source>
+        <translation>Größe:</translation>
+    </message>
+    <message>
+        <source>Local Filename:</source>
+        <translation>Lokale Datei:</translation>
     </message>
 </context>
 <context>
@@ -834,16 +910,44 @@
         <translation>Beim Öffnen Ihres Webbrowsers ist ein Fehler aufgetreten.</translation>
     </message>
     <message>
-        <source>Now printing &quot;</source>
-        <translation>Jetzt wird gedruckt: „</translation>
-    </message>
-    <message>
         <source>Link not supported in Graphic-Free Browser.</source>
         <translation>Dieser Link wird im grafikfreien Browser nicht unterstützt.</translation>
     </message>
     <message>
-        <source>Unable to parse URL &quot;</source>
-        <translation>Die URL kann nicht gelesen werden: „</translation>
+        <source>Graphic-Free Browser</source>
+        <translation>Grafikfreier Browser</translation>
+    </message>
+    <message>
+        <source>New Browser</source>
+        <translation>Neuer Browser</translation>
+    </message>
+    <message>
+        <source>Active Browser</source>
+        <translation>Aktiver Browser</translation>
+    </message>
+    <message>
+        <source>Print</source>
+        <translation>Drucken</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>There was an error while trying to access the URL of this download. You will not be able to redirect to your browser.</source>
+        <translation>Beim Zugriff auf die URL dieser Seite ist ein Fehler aufgetreten. Sie kann nicht an Ihren Browser weitergegeben werden.</translation>
+    </message>
+    <message>
+        <source>Now printing &quot;%1&quot;</source>
+        <translation>Jetzt wird „%1“ gedruckt</translation>
+    </message>
+    <message>
+        <source>Unable to parse URL &quot;%1&quot;</source>
+        <translation>Die URL „%1“ kann nicht gelesen werden</translation>
     </message>
 </context>
 <context>
@@ -961,12 +1065,44 @@
         <source>Delete</source>
         <translation>Löschen</translation>
     </message>
+    <message>
+        <source>SMTP (outgoing) server:</source>
+        <translation>SMTP-Server (Postausgang):</translation>
+    </message>
+    <message>
+        <source>Originating Mail Address:</source>
+        <translation>Absenderadresse:</translation>
+    </message>
+    <message>
+        <source>Receipt Address:</source>
+        <translation>Empfängeradresse:</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::ReportsWindow</name>
     <message>
         <source>Pagewarden Reports</source>
         <translation>Pagewarden-Berichte</translation>
+    </message>
+    <message>
+        <source>Reports are off, so retrievals make no new reports. Turn them on with &quot;Enable Reports&quot; on the Reports page of Actions &gt; Setup.</source>
+        <translation>Berichte sind ausgeschaltet, daher erstellen Abrufe keine neuen Berichte. Schalten Sie sie mit „Berichte erstellen“ auf der Seite „Berichte“ unter Aktionen &gt; Einrichtung ein.</translation>
+    </message>
+    <message>
+        <source>Open Report</source>
+        <translation>Bericht öffnen</translation>
+    </message>
+    <message>
+        <source>Delete Report</source>
+        <translation>Bericht löschen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
 </context>
 <context>
@@ -1010,6 +1146,18 @@
     <message>
         <source>Last Run</source>
         <translation>Letzter Lauf</translation>
+    </message>
+    <message>
+        <source>Add New Time</source>
+        <translation>Neue Zeit hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add New Time X Minutes</source>
+        <translation>Alle X Minuten hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete Selected Time</source>
+        <translation>Gewählte Zeit löschen</translation>
     </message>
 </context>
 <context>
@@ -1083,6 +1231,26 @@
     <message>
         <source>URL</source>
         <translation>URL</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Modify</source>
+        <translation>Ändern</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Nach oben</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Nach unten</translation>
     </message>
 </context>
 <context>
@@ -1996,6 +2164,17 @@
     <message>
         <source>Found</source>
         <translation>Gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>pw::client::WebBoxWindows</name>
+    <message>
+        <source>The selected WebBox cannot be found. You will need to delete this WebBox from your system.</source>
+        <translation>Die gewählte WebBox wurde nicht gefunden. Sie müssen diese WebBox von Ihrem System löschen.</translation>
+    </message>
+    <message>
+        <source>All window handles have been used.</source>
+        <translation>Alle Fensterplätze sind belegt.</translation>
     </message>
 </context>
 <context>

@@ -66,11 +66,11 @@ ActionLogWindow::ActionLogWindow(QWidget *parent)
         buttons->addWidget(b);
         return b;
     };
-    QPushButton *deleteSelectedButton = button(u"Delete Selected"_s, u"deleteselectedbtn"_s);
-    QPushButton *deleteEntriesButton = button(u"Delete Entries..."_s, u"deleteentriesbtn"_s);
+    QPushButton *deleteSelectedButton = button(tr("Delete Selected"), u"deleteselectedbtn"_s);
+    QPushButton *deleteEntriesButton = button(tr("Delete Entries..."), u"deleteentriesbtn"_s);
     buttons->addStretch();
-    QPushButton *close = button(u"Close"_s, u"closebtn"_s);
-    QPushButton *help = button(u"Help"_s, u"helpbtn"_s);
+    QPushButton *close = button(tr("Close"), u"closebtn"_s);
+    QPushButton *help = button(tr("Help"), u"helpbtn"_s);
     layout->addLayout(buttons);
     resize(640, 400);
     restoreWindowGeometry(this, kGeometryKey);

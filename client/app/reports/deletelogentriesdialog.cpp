@@ -24,10 +24,10 @@ DeleteLogEntriesDialog::DeleteLogEntriesDialog(QWidget *parent)
         layout->addWidget(button);
         return button;
     };
-    m_all = radio(u"Delete All Entries"_s, u"deleteall"_s);
-    m_today = radio(u"Today's Entries"_s, u"deletetoday"_s);
-    m_week = radio(u"Older Than One Week "_s, u"deleteweek"_s);
-    m_month = radio(u"Older Than One Month"_s, u"deletemonth"_s);
+    m_all = radio(tr("Delete All Entries"), u"deleteall"_s);
+    m_today = radio(tr("Today's Entries"), u"deletetoday"_s);
+    m_week = radio(tr("Older Than One Week "), u"deleteweek"_s);
+    m_month = radio(tr("Older Than One Month"), u"deletemonth"_s);
     m_month->setChecked(true);
 
     auto *buttons = new QDialogButtonBox(this);

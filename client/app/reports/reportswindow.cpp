@@ -56,8 +56,8 @@ ReportsWindow::ReportsWindow(ClientSettings &settings, const PrintSetup &printSe
     setWindowModality(Qt::WindowModal);
     auto *layout = new QVBoxLayout(this);
     // With reports off the list only ever holds old reports: say why and where to change it.
-    m_offHint = new QLabel(u"Reports are off, so retrievals make no new reports. Turn them on with \"Enable "
-                           "Reports\" on the Reports page of Actions > Setup."_s,
+    m_offHint = new QLabel(tr("Reports are off, so retrievals make no new reports. Turn them on with \"Enable "
+                              "Reports\" on the Reports page of Actions > Setup."),
                            this);
     m_offHint->setObjectName(u"reportsoffhint"_s);
     m_offHint->setWordWrap(true);
@@ -90,12 +90,12 @@ ReportsWindow::ReportsWindow(ClientSettings &settings, const PrintSetup &printSe
         buttons->addWidget(b);
         return b;
     };
-    QPushButton *open = button(u"Open Report"_s, u"openbtn"_s);
+    QPushButton *open = button(tr("Open Report"), u"openbtn"_s);
     open->setDefault(true);
-    QPushButton *remove = button(u"Delete Report"_s, u"deletebtn"_s);
+    QPushButton *remove = button(tr("Delete Report"), u"deletebtn"_s);
     buttons->addStretch();
-    QPushButton *close = button(u"Close"_s, u"closebtn"_s);
-    QPushButton *help = button(u"Help"_s, u"helpbtn"_s);
+    QPushButton *close = button(tr("Close"), u"closebtn"_s);
+    QPushButton *help = button(tr("Help"), u"helpbtn"_s);
     for (QPushButton *b : {remove, close, help})
         b->setAutoDefault(false);
     layout->addLayout(buttons);

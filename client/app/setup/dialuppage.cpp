@@ -32,7 +32,7 @@ DialUpPage::DialUpPage(std::function<QStringList()> phoneBook, QWidget *parent)
     m_phoneBookEntries = new QListWidget(this);
     m_phoneBookEntries->setObjectName(u"pbookentries"_s);
     m_phoneBookEntries->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->addWidget(label(u"Select a Dial-Up Entry:"_s, m_phoneBookEntries), 0, 0, 1, 2);
+    grid->addWidget(label(tr("Select a Dial-Up Entry:"), m_phoneBookEntries), 0, 0, 1, 2);
     grid->addWidget(m_phoneBookEntries, 1, 0, 1, 2);
 
     m_dialUpUser = new QLineEdit(this);
@@ -40,9 +40,9 @@ DialUpPage::DialUpPage(std::function<QStringList()> phoneBook, QWidget *parent)
     m_dialUpPassword = new QLineEdit(this);
     m_dialUpPassword->setObjectName(u"dunpass"_s);
     m_dialUpPassword->setEchoMode(QLineEdit::Password);
-    grid->addWidget(label(u"Dial-Up Networking Username:"_s, m_dialUpUser), 2, 0);
+    grid->addWidget(label(tr("Dial-Up Networking Username:"), m_dialUpUser), 2, 0);
     grid->addWidget(m_dialUpUser, 2, 1);
-    grid->addWidget(label(u"Dial-Up Networking Password:"_s, m_dialUpPassword), 3, 0);
+    grid->addWidget(label(tr("Dial-Up Networking Password:"), m_dialUpPassword), 3, 0);
     grid->addWidget(m_dialUpPassword, 3, 1);
 
     m_busyRetries = new QLineEdit(this);
@@ -50,9 +50,9 @@ DialUpPage::DialUpPage(std::function<QStringList()> phoneBook, QWidget *parent)
     m_busyRetries->setMaximumWidth(m_busyRetries->fontMetrics().horizontalAdvance(u"00000"_s) + 16);
     auto *retries = new QHBoxLayout;
     retries->addWidget(m_busyRetries);
-    retries->addWidget(label(u"Times"_s, m_busyRetries));
+    retries->addWidget(label(tr("Times"), m_busyRetries));
     retries->addStretch();
-    grid->addWidget(label(u"Retry Busy / No Answer:"_s, m_busyRetries), 4, 0);
+    grid->addWidget(label(tr("Retry Busy / No Answer:"), m_busyRetries), 4, 0);
     grid->addLayout(retries, 4, 1);
     grid->setColumnStretch(1, 1);
     layout->addLayout(grid, 1);

@@ -57,9 +57,9 @@ ReportsPage::ReportsPage(QWidget *parent)
         mail->addWidget(edit, row, 1);
         return edit;
     };
-    m_smtpServer = field(u"SMTP (outgoing) server:"_s, u"smtpserver"_s, 1);
-    m_senderAddress = field(u"Originating Mail Address:"_s, u"origmail"_s, 2);
-    m_recipientAddress = field(u"Receipt Address:"_s, u"sendmail"_s, 3);
+    m_smtpServer = field(tr("SMTP (outgoing) server:"), u"smtpserver"_s, 1);
+    m_senderAddress = field(tr("Originating Mail Address:"), u"origmail"_s, 2);
+    m_recipientAddress = field(tr("Receipt Address:"), u"sendmail"_s, 3);
     layout->addWidget(m_mailGroup);
 
     m_listGroup = new QGroupBox(tr("Specify URL Lists"), this);

@@ -85,9 +85,9 @@ SchedulerPage::SchedulerPage(QWidget *parent)
         connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b);
     };
-    button(u"Add New Time"_s, u"addtimebtn"_s, &SchedulerPage::addTime);
-    button(u"Add New Time X Minutes"_s, u"addintervalbtn"_s, &SchedulerPage::addInterval);
-    button(u"Delete Selected Time"_s, u"deletetimebtn"_s, &SchedulerPage::deleteScheduleRow);
+    button(tr("Add New Time"), u"addtimebtn"_s, &SchedulerPage::addTime);
+    button(tr("Add New Time X Minutes"), u"addintervalbtn"_s, &SchedulerPage::addInterval);
+    button(tr("Delete Selected Time"), u"deletetimebtn"_s, &SchedulerPage::deleteScheduleRow);
     buttons->addStretch();
     grid->addLayout(buttons, 2, 0, 1, 4);
     layout->addWidget(newTime);

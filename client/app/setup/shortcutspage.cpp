@@ -61,12 +61,12 @@ ShortcutsPage::ShortcutsPage(QWidget *parent)
         connect(b, &QPushButton::clicked, this, slot);
         buttons->addWidget(b);
     };
-    button(u"Add"_s, u"addshortcutbtn"_s, &ShortcutsPage::addShortcut);
-    button(u"Modify"_s, u"modifyshortcutbtn"_s, &ShortcutsPage::modifyShortcut);
-    button(u"Delete"_s, u"deleteshortcutbtn"_s, &ShortcutsPage::deleteShortcut);
+    button(tr("Add"), u"addshortcutbtn"_s, &ShortcutsPage::addShortcut);
+    button(tr("Modify"), u"modifyshortcutbtn"_s, &ShortcutsPage::modifyShortcut);
+    button(tr("Delete"), u"deleteshortcutbtn"_s, &ShortcutsPage::deleteShortcut);
     buttons->addSpacing(12);
-    button(u"Up"_s, u"upbtn"_s, [this] { moveShortcut(true); });
-    button(u"Down"_s, u"downbtn"_s, [this] { moveShortcut(false); });
+    button(tr("Up"), u"upbtn"_s, [this] { moveShortcut(true); });
+    button(tr("Down"), u"downbtn"_s, [this] { moveShortcut(false); });
     buttons->addStretch();
     grid->addLayout(buttons, 0, 2, 3, 1);
     layout->addWidget(m_controls, 1);

@@ -47,12 +47,12 @@ InformationWindow::InformationWindow(const WebBoxEntry &entry, const QFont &list
             value->setToolTip(text);
         form->addRow(label, value);
     };
-    row(u"URL Name:"_s, u"urlname"_s, entry.description, true, true);
-    row(u"URL Location:"_s, u"urllocation"_s, entry.url, true, true);
-    row(u"Date of Retrieval:"_s, u"retrieved"_s, entry.dateTime, false, true);
-    row(u"Last Modified:"_s, u"lastmodified"_s, entry.lastModified, false, false);
-    row(u"Size:"_s, u"size"_s, entry.size, false, false);
-    row(u"Local Filename:"_s, u"localfile"_s, entry.fileLocation, true, true);
+    row(tr("URL Name:"), u"urlname"_s, entry.description, true, true);
+    row(tr("URL Location:"), u"urllocation"_s, entry.url, true, true);
+    row(tr("Date of Retrieval:"), u"retrieved"_s, entry.dateTime, false, true);
+    row(tr("Last Modified:"), u"lastmodified"_s, entry.lastModified, false, false);
+    row(tr("Size:"), u"size"_s, entry.size, false, false);
+    row(tr("Local Filename:"), u"localfile"_s, entry.fileLocation, true, true);
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -37,23 +37,23 @@ PageViewer::PageViewer(QWidget *parent)
     setCentralWidget(m_view);
 
     QStyle *style = QApplication::style();
-    QToolBar *bar = addToolBar(u"Graphic-Free Browser"_s);
+    QToolBar *bar = addToolBar(tr("Graphic-Free Browser"));
     bar->setObjectName(u"viewerbar"_s);
     bar->setMovable(false);
     bar->setFloatable(false);
     bar->toggleViewAction()->setVisible(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    bar->addAction(newBrowserIcon(), u"New Browser"_s, this, &PageViewer::openInNewViewer)
+    bar->addAction(newBrowserIcon(), tr("New Browser"), this, &PageViewer::openInNewViewer)
         ->setObjectName(u"newbrowserbtn"_s);
-    bar->addAction(style->standardIcon(QStyle::SP_BrowserReload), u"Active Browser"_s, this,
+    bar->addAction(style->standardIcon(QStyle::SP_BrowserReload), tr("Active Browser"), this,
                    &PageViewer::openInActiveViewer)
         ->setObjectName(u"activebrowserbtn"_s);
-    bar->addAction(style->standardIcon(QStyle::SP_FileDialogDetailedView), u"Print"_s, this,
+    bar->addAction(style->standardIcon(QStyle::SP_FileDialogDetailedView), tr("Print"), this,
                    &PageViewer::printFromToolbar)
         ->setObjectName(u"printbtn"_s);
-    bar->addAction(style->standardIcon(QStyle::SP_DialogCloseButton), u"Close"_s, this, &PageViewer::closeWindow)
+    bar->addAction(style->standardIcon(QStyle::SP_DialogCloseButton), tr("Close"), this, &PageViewer::closeWindow)
         ->setObjectName(u"closebtn"_s);
-    bar->addAction(style->standardIcon(QStyle::SP_DialogHelpButton), u"Help"_s, this,
+    bar->addAction(style->standardIcon(QStyle::SP_DialogHelpButton), tr("Help"), this,
                    [this] {
                        auto *window = new gui::HelpWindow(this);
                        window->setAttribute(Qt::WA_DeleteOnClose);
@@ -104,8 +104,8 @@ bool PageViewer::setPageUrl(const QString &url)
     m_address = splitPageUrl(url);
     if (m_address.ok)
         return true;
-    gui::Prompt::error(this, u"There was an error while trying to access the URL of this download. You will not be "
-                             "able to redirect to your browser."_s);
+    gui::Prompt::error(this, tr("There was an error while trying to access the URL of this download. You will not be "
+                                "able to redirect to your browser."));
     return false;
 }
 
@@ -134,7 +134,7 @@ void PageViewer::print(const QString &what)
         gui::Prompt::error(this, qs(text::kNoPrinter));
         return;
     }
-    if (gui::Prompt::confirm(this, tr("Now printing \"") + what + u"\""_s, gui::Prompt::Buttons::OkCancel)
+    if (gui::Prompt::confirm(this, tr("Now printing \"%1\"").arg(what), gui::Prompt::Buttons::OkCancel)
         == gui::Prompt::Answer::Cancel)
         return;
     printer->setPageMargins(QMarginsF(2, 2, 2, 2), QPageLayout::Millimeter);
@@ -152,7 +152,7 @@ void PageViewer::openLink(const QString &link)
         gui::Prompt::information(this, tr("Link not supported in Graphic-Free Browser."));
         break;
     case LinkAction::Unparsable:
-        gui::Prompt::error(this, tr("Unable to parse URL \"") + link + u"\""_s);
+        gui::Prompt::error(this, tr("Unable to parse URL \"%1\"").arg(link));
         break;
     case LinkAction::Open:
         openInBrowser(this, QUrl(action.url));

@@ -32,8 +32,8 @@ int WebBoxWindows::showWebBox(const QString &name)
 {
     if (!isSafeListName(name) || !QFileInfo(paths::dataDir() + name).isDir()) {
         gui::Prompt::error(m_area->window(),
-                           u"The selected WebBox cannot be found. You will need to delete this WebBox from "
-                           "your system."_s);
+                           tr("The selected WebBox cannot be found. You will need to delete this WebBox from "
+                              "your system."));
         return 0;
     }
     gui::WaitCursor wait;
@@ -50,7 +50,7 @@ int WebBoxWindows::showWebBox(const QString &name)
     while (slot <= kSlots && !m_names[slot].isEmpty())
         ++slot;
     if (slot > kSlots) {
-        gui::Prompt::error(m_area->window(), u"All window handles have been used."_s);
+        gui::Prompt::error(m_area->window(), tr("All window handles have been used."));
         return 0;
     }
     auto *window = new WebBoxWindow(m_area, slot, name);
