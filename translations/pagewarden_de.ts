@@ -511,6 +511,50 @@
         <source>No URLs have been selected to save.</source>
         <translation>Es wurden keine URLs zum Speichern gewählt.</translation>
     </message>
+    <message>
+        <source>Drill Down</source>
+        <translation>Vertiefen</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Abort</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
+    </message>
+    <message>
+        <source>Please enter a URL to spider and a username and password for that page (if required). A list of all links on that page will be displayed in the window below.</source>
+        <translation>Bitte geben Sie eine URL ein, deren Links gelesen werden sollen, und, falls nötig, Benutzername und Passwort für diese Seite. Alle Links der Seite erscheinen im Fenster unten.</translation>
+    </message>
+    <message>
+        <source>Once the page has been successfully spidered, a list (if any) of links will be displayed below. Select the ones you would like to add to the current URL List.</source>
+        <translation>Sobald die Seite gelesen ist, erscheinen ihre Links (falls vorhanden) unten. Wählen Sie die, die Sie der aktuellen URL-Liste hinzufügen möchten.</translation>
+    </message>
+    <message>
+        <source>Finally, click &apos;OK&apos; to commit these URL(s) to the current URL List. The description field for each of these URL(s) will be left blank until individually edited.</source>
+        <translation>Klicken Sie zuletzt auf „OK“, um diese URLs in die aktuelle URL-Liste zu übernehmen. Ihre Beschreibung bleibt leer, bis Sie sie einzeln bearbeiten.</translation>
+    </message>
+    <message>
+        <source>No previous URL is stored in memory. Please enter a URL and click the GET button.</source>
+        <translation>Es ist keine frühere URL gespeichert. Bitte geben Sie eine URL ein und klicken Sie auf „Abrufen“.</translation>
+    </message>
+    <message>
+        <source>URL &quot;%1&quot; which you are attempting to add already exists in the current URL List. Ignore and continue?</source>
+        <translation>Die URL „%1“, die Sie hinzufügen möchten, steht bereits in der aktuellen URL-Liste. Ignorieren und fortfahren?</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::ListMarks</name>
@@ -1003,6 +1047,14 @@
         <source>You must first select a category to add.</source>
         <translation>Bitte wählen Sie zuerst eine Kategorie.</translation>
     </message>
+    <message>
+        <source>1 URL List has been successfully created.</source>
+        <translation>1 URL-Liste wurde angelegt.</translation>
+    </message>
+    <message>
+        <source>%1 URL Lists have been successfully created.</source>
+        <translation>%1 URL-Listen wurden angelegt.</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::ReportPreviewDialog</name>
@@ -1251,6 +1303,21 @@
     <message>
         <source>Down</source>
         <translation>Nach unten</translation>
+    </message>
+</context>
+<context>
+    <name>pw::client::StackedWizard</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hilfe</translation>
     </message>
 </context>
 <context>
@@ -1801,6 +1868,58 @@
         <source>removed</source>
         <translation>entfernt</translation>
     </message>
+    <message>
+        <source>URL has been validated, but the page has no text without JavaScript.</source>
+        <translation>Die URL wurde geprüft, aber die Seite hat ohne JavaScript keinen Text.</translation>
+    </message>
+    <message>
+        <source> Render the page with a browser?</source>
+        <translation> Die Seite mit einem Browser darstellen?</translation>
+    </message>
+    <message>
+        <source>The page has no text without JavaScript.</source>
+        <translation>Die Seite hat ohne JavaScript keinen Text.</translation>
+    </message>
+    <message>
+        <source>There is no earlier version of this page to compare with: its next retrieval is new and goes to the WebBox.</source>
+        <translation>Es gibt keine frühere Fassung dieser Seite zum Vergleichen: Ihr nächster Abruf ist neu und kommt in die WebBox.</translation>
+    </message>
+    <message>
+        <source>The page would fail: </source>
+        <translation>Die Seite würde scheitern: </translation>
+    </message>
+    <message>
+        <source>The watched text has not changed since the last retrieval: nothing would be told.</source>
+        <translation>Der beobachtete Text hat sich seit dem letzten Abruf nicht geändert: Es würde nichts gemeldet.</translation>
+    </message>
+    <message>
+        <source>This change would alert: %1.</source>
+        <translation>Diese Änderung würde benachrichtigen: %1.</translation>
+    </message>
+    <message>
+        <source>This change would not alert: %1. It would be taken in quietly.</source>
+        <translation>Diese Änderung würde nicht benachrichtigen: %1. Sie würde still übernommen.</translation>
+    </message>
+    <message>
+        <source>1 element</source>
+        <translation>1 Element</translation>
+    </message>
+    <message>
+        <source>%1 elements</source>
+        <translation>%1 Elemente</translation>
+    </message>
+    <message>
+        <source>Whole page</source>
+        <translation>Ganze Seite</translation>
+    </message>
+    <message>
+        <source>Watch only %1: %2</source>
+        <translation>Nur %1 beobachten: %2</translation>
+    </message>
+    <message>
+        <source>Leave out %1: %2</source>
+        <translation>%1 auslassen: %2</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::UrlLibraryWizard</name>
@@ -1819,6 +1938,54 @@
     <message>
         <source>You must first select at least one URL before continuing.</source>
         <translation>Bitte wählen Sie zuerst mindestens eine URL.</translation>
+    </message>
+    <message>
+        <source>URL Library</source>
+        <translation>URL-Bibliothek</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>URL Library: Categories</source>
+        <translation>URL-Bibliothek: Kategorien</translation>
+    </message>
+    <message>
+        <source>Please select the categories you would like to access. You may select multiple categories; however, it is suggested that you view one category at a time. You may access the URL Library as many times as you like, for each URL List.</source>
+        <translation>Bitte wählen Sie die Kategorien, die Sie sehen möchten. Sie können mehrere wählen, übersichtlicher ist aber eine nach der anderen. Sie können die URL-Bibliothek für jede URL-Liste so oft öffnen, wie Sie möchten.</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Deselect</source>
+        <translation>Auswahl aufheben</translation>
+    </message>
+    <message>
+        <source>URL Library: Available Titles</source>
+        <translation>URL-Bibliothek: Verfügbare Titel</translation>
+    </message>
+    <message>
+        <source>Please select the titles you would like to add to the current URL List. Click a title to see its address.</source>
+        <translation>Bitte wählen Sie die Titel, die Sie der aktuellen URL-Liste hinzufügen möchten. Klicken Sie auf einen Titel, um seine Adresse zu sehen.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>URL Library: URL(s) to Add</source>
+        <translation>URL-Bibliothek: Hinzuzufügende URLs</translation>
+    </message>
+    <message>
+        <source>Click &apos;Save&apos; to add these URL(s) to the current URL List.</source>
+        <translation>Klicken Sie auf „Speichern“, um diese URLs der aktuellen URL-Liste hinzuzufügen.</translation>
+    </message>
+    <message>
+        <source>URL &quot;%1&quot; already exists in the current URL List. Ignore and continue?</source>
+        <translation>Die URL „%1“ steht bereits in der aktuellen URL-Liste. Ignorieren und fortfahren?</translation>
     </message>
 </context>
 <context>

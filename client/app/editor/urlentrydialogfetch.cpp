@@ -11,6 +11,7 @@
 #include "store/paths.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -60,7 +61,7 @@ void UrlEntryDialog::validateUrl()
     QString error;
     QStringList lines;
     const bool ok = fetchTypedUrl(error, lines);
-    if (ok && offerRendering(lines, u"URL has been validated, but the page has no text without JavaScript."_s))
+    if (ok && offerRendering(lines, tr("URL has been validated, but the page has no text without JavaScript.")))
         m_pages->setCurrentIndex(1);
     else if (ok)
         gui::Prompt::information(this, tr("URL has been validated. You may now save."));
@@ -74,7 +75,7 @@ bool UrlEntryDialog::offerRendering(const QStringList &lines, const QString &lea
     if (m_renderByBrowser->isChecked() || !server::isScriptOnly(lines.join(u'\n').toUtf8()))
         return false;
     const gui::Prompt::Answer answer =
-        gui::Prompt::confirm(this, lead + u" Render the page with a browser?"_s, gui::Prompt::Buttons::YesNo);
+        gui::Prompt::confirm(this, lead + tr(" Render the page with a browser?"), gui::Prompt::Buttons::YesNo);
     if (answer != gui::Prompt::Answer::Yes)
         return false;
     m_renderByBrowser->setChecked(true);
@@ -132,7 +133,8 @@ QList<QByteArray> utf8Lines(const QStringList &lines)
 
 QString elementCount(int count)
 {
-    return count == 1 ? u"1 element"_s : u"%1 elements"_s.arg(count);
+    return count == 1 ? QCoreApplication::translate("pw::client::UrlEntryDialog", "1 element")
+                      : QCoreApplication::translate("pw::client::UrlEntryDialog", "%1 elements").arg(count);
 }
 
 // What the preview says above the text: per selector, how many elements it matched.
@@ -140,11 +142,13 @@ QString previewSummary(const PageRules &rules, const server::JudgedText &judged)
 {
     QStringList lines;
     if (!rules.watchesParts())
-        lines.append(u"Whole page"_s);
+        lines.append(QCoreApplication::translate("pw::client::UrlEntryDialog", "Whole page"));
     for (qsizetype i = 0; i < rules.includeSelectors.size() && i < judged.includeMatches.size(); ++i)
-        lines.append(u"Watch only %1: %2"_s.arg(rules.includeSelectors[i], elementCount(judged.includeMatches[i])));
+        lines.append(QCoreApplication::translate("pw::client::UrlEntryDialog", "Watch only %1: %2")
+                         .arg(rules.includeSelectors[i], elementCount(judged.includeMatches[i])));
     for (qsizetype i = 0; i < rules.excludeSelectors.size() && i < judged.excludeMatches.size(); ++i)
-        lines.append(u"Leave out %1: %2"_s.arg(rules.excludeSelectors[i], elementCount(judged.excludeMatches[i])));
+        lines.append(QCoreApplication::translate("pw::client::UrlEntryDialog", "Leave out %1: %2")
+                         .arg(rules.excludeSelectors[i], elementCount(judged.excludeMatches[i])));
     return lines.join(u'\n');
 }
 
@@ -168,7 +172,7 @@ void UrlEntryDialog::previewWatchedText()
         gui::Prompt::error(this, tr("The page could not be fetched: ") + error);
         return;
     }
-    if (offerRendering(lines, u"The page has no text without JavaScript."_s)) {
+    if (offerRendering(lines, tr("The page has no text without JavaScript."))) {
         previewWatchedText(); // again, rendered
         return;
     }
@@ -223,8 +227,8 @@ void UrlEntryDialog::tryAlertRules()
                                    : paths::storedCopyFile(m_settings.dataDir, m_listName, m_filledUrl);
     const QList<QByteArray> stored = storedCopy.isEmpty() ? QList<QByteArray>() : readLines(storedCopy);
     if (stored.isEmpty()) {
-        m_tryResult->setText(u"There is no earlier version of this page to compare with: its next retrieval is "
-                             "new and goes to the WebBox."_s);
+        m_tryResult->setText(tr("There is no earlier version of this page to compare with: its next retrieval is "
+                                "new and goes to the WebBox."));
         return;
     }
     QString error;
@@ -232,24 +236,25 @@ void UrlEntryDialog::tryAlertRules()
     const bool ok = fetchTypedUrl(error, lines);
     m_status->clearMessage();
     if (!ok) {
-        m_tryResult->setText(u"The page could not be fetched: "_s + error);
+        m_tryResult->setText(tr("The page could not be fetched: ") + error);
         return;
     }
     const PageRules rules = rulesOfFields();
     const server::JudgedText now = server::judgedText(utf8Lines(lines), rules);
     const server::JudgedText before = server::judgedText(stored, rules);
     if (!now.failure.isEmpty()) {
-        m_tryResult->setText(u"The page would fail: "_s + now.failure);
+        m_tryResult->setText(tr("The page would fail: ") + now.failure);
         return;
     }
     if (before.text == now.text) {
-        m_tryResult->setText(u"The watched text has not changed since the last retrieval: nothing would be told."_s);
+        m_tryResult->setText(tr("The watched text has not changed since the last retrieval: nothing would be told."));
         return;
     }
     const page::AlertDecision decision = rules.alertRules().decide(before.text, now.text);
-    m_tryResult->setText(decision.alert ? u"This change would alert: %1."_s.arg(decision.held.join(u"; "_s))
-                                        : u"This change would not alert: %1. It would be taken in quietly."_s.arg(
-                                            decision.notHeld.join(u"; "_s)));
+    m_tryResult->setText(
+        decision.alert
+            ? tr("This change would alert: %1.").arg(decision.held.join(u"; "_s))
+            : tr("This change would not alert: %1. It would be taken in quietly.").arg(decision.notHeld.join(u"; "_s)));
 }
 
 void UrlEntryDialog::abortFetch()

@@ -92,13 +92,13 @@ LinkWizard::LinkWizard(UrlListEditor &editor, PageFetch &fetch, const Settings &
         b->setAutoDefault(false);
         return b;
     };
-    m_drill = button(u"Drill Down"_s, u"drilldownbtn"_s);
-    m_selectAll = button(u"Select All"_s, u"selectallbtn"_s);
-    m_abort = button(u"Abort"_s, u"abortbtn"_s);
+    m_drill = button(tr("Drill Down"), u"drilldownbtn"_s);
+    m_selectAll = button(tr("Select All"), u"selectallbtn"_s);
+    m_abort = button(tr("Abort"), u"abortbtn"_s);
     m_abort->setEnabled(false);
-    m_ok = button(u"OK"_s, u"okbtn"_s);
-    m_cancel = button(u"Cancel"_s, u"cancelbtn"_s);
-    QPushButton *help = button(u"Help"_s, u"helpbtn"_s);
+    m_ok = button(tr("OK"), u"okbtn"_s);
+    m_cancel = button(tr("Cancel"), u"cancelbtn"_s);
+    QPushButton *help = button(tr("Help"), u"helpbtn"_s);
     m_status = new QStatusBar(this);
     m_status->setObjectName(u"statusbar"_s);
     m_status->setSizeGripEnabled(false);
@@ -118,18 +118,18 @@ LinkWizard::LinkWizard(UrlListEditor &editor, PageFetch &fetch, const Settings &
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(hint(u"1."_s,
-                           u"Please enter a URL to spider and a username and password for that page (if required). "
-                           "A list of all links on that page will be displayed in the window below."_s,
+                           tr("Please enter a URL to spider and a username and password for that page (if required). "
+                              "A list of all links on that page will be displayed in the window below."),
                            this));
     layout->addLayout(fields);
     layout->addWidget(hint(u"2."_s,
-                           u"Once the page has been successfully spidered, a list (if any) of links will be "
-                           "displayed below. Select the ones you would like to add to the current URL List."_s,
+                           tr("Once the page has been successfully spidered, a list (if any) of links will be "
+                              "displayed below. Select the ones you would like to add to the current URL List."),
                            this));
     layout->addWidget(m_linkList, 1);
     layout->addWidget(hint(u"3."_s,
-                           u"Finally, click 'OK' to commit these URL(s) to the current URL List. The description "
-                           "field for each of these URL(s) will be left blank until individually edited."_s,
+                           tr("Finally, click 'OK' to commit these URL(s) to the current URL List. The description "
+                              "field for each of these URL(s) will be left blank until individually edited."),
                            this));
     layout->addLayout(buttons);
     layout->addWidget(m_status);
@@ -204,7 +204,7 @@ void LinkWizard::fetchFirstUrl()
 {
     if (m_firstUrl.isEmpty()) {
         gui::Prompt::information(
-            this, u"No previous URL is stored in memory. Please enter a URL and click the GET button."_s);
+            this, tr("No previous URL is stored in memory. Please enter a URL and click the GET button."));
         return;
     }
     m_urlToGet->setText(m_firstUrl);
@@ -256,9 +256,9 @@ void LinkWizard::addLinksToList()
         const QString url = row->text();
         if (m_editor.urlExists(url)) {
             const auto answer = gui::Prompt::confirm(this,
-                                                     u"URL \""_s + url
-                                                         + u"\" which you are attempting to add already exists in "
-                                                           "the current URL List. Ignore and continue?"_s,
+                                                     tr("URL \"%1\" which you are attempting to add already "
+                                                        "exists in the current URL List. Ignore and continue?")
+                                                         .arg(url),
                                                      gui::Prompt::Buttons::YesNo);
             if (answer == gui::Prompt::Answer::Yes)
                 continue;

@@ -145,9 +145,9 @@ void QuickStartDialog::addChosenPages()
             reloaded->setExpanded(true);
     }
     // Counted as made, so a list that could not be written is not reported as created.
-    gui::Prompt::information(this, m_created.size() == 1 ? u"1 URL List has been successfully created."_s
-                                                         : QString::number(m_created.size())
-                                                               + u" URL Lists have been successfully created."_s);
+    gui::Prompt::information(this, m_created.size() == 1
+                                       ? tr("1 URL List has been successfully created.")
+                                       : tr("%1 URL Lists have been successfully created.").arg(m_created.size()));
     accept();
 }
 

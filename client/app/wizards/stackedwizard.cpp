@@ -51,11 +51,11 @@ StackedWizard::PageButtons StackedWizard::pageButtons(int pageNumber, QWidget *p
     const QString number = QString::number(pageNumber);
     PageButtons buttons;
     if (pageNumber > 1) {
-        buttons.back = button(u"Back"_s, u"back"_s + number + u"btn"_s, parent);
+        buttons.back = button(tr("Back"), u"back"_s + number + u"btn"_s, parent);
         connect(buttons.back, &QPushButton::clicked, this, &StackedWizard::back);
     }
-    buttons.cancel = button(u"Cancel"_s, u"cancel"_s + number + u"btn"_s, parent);
-    buttons.help = button(u"Help"_s, u"help"_s + number + u"btn"_s, parent);
+    buttons.cancel = button(tr("Cancel"), u"cancel"_s + number + u"btn"_s, parent);
+    buttons.help = button(tr("Help"), u"help"_s + number + u"btn"_s, parent);
     connect(buttons.cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(buttons.help, &QPushButton::clicked, this, &StackedWizard::showHelp);
     return buttons;

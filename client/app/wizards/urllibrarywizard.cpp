@@ -36,7 +36,7 @@ QLabel *heading(const QString &text, QWidget *parent)
 } // namespace
 
 UrlLibraryWizard::UrlLibraryWizard(UrlListEditor &editor, const Settings &settings, bool quiet)
-    : StackedWizard(&editor, u"urlwizard"_s, u"URL Library"_s, {460, 380})
+    : StackedWizard(&editor, u"urlwizard"_s, tr("URL Library"), {460, 380})
     , m_editor(editor)
     , m_settings(settings)
     , m_quiet(quiet)
@@ -55,18 +55,18 @@ QWidget *UrlLibraryWizard::categoriesPage()
     m_categoryList->setObjectName(u"displaycategories"_s);
     m_categoryList->setSelectionMode(QAbstractItemView::ExtendedSelection);
     const auto [back, cancel, help] = pageButtons(1, page);
-    QPushButton *next = button(u"Next"_s, u"next1btn"_s, page, true);
+    QPushButton *next = button(tr("Next"), u"next1btn"_s, page, true);
     connect(next, &QPushButton::clicked, this, &UrlLibraryWizard::nextFromCategories);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *b : {next, cancel, help})
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(heading(u"URL Library: Categories"_s, page));
+    layout->addWidget(heading(tr("URL Library: Categories"), page));
     layout->addWidget(m_categoryList, 1);
-    layout->addWidget(note(u"Please select the categories you would like to access. You may select multiple "
-                           "categories; however, it is suggested that you view one category at a time. You may "
-                           "access the URL Library as many times as you like, for each URL List."_s,
+    layout->addWidget(note(tr("Please select the categories you would like to access. You may select multiple "
+                              "categories; however, it is suggested that you view one category at a time. You may "
+                              "access the URL Library as many times as you like, for each URL List."),
                            page));
     layout->addLayout(buttons);
     return page;
@@ -85,10 +85,10 @@ QWidget *UrlLibraryWizard::titlesPage()
         const int row = m_urlList->row(item);
         m_info->setText(row >= 0 && row < m_urls.size() ? m_urls.at(row) : QString());
     });
-    QPushButton *all = button(u"Select All"_s, u"selectallbtn"_s, page);
-    QPushButton *none = button(u"Deselect"_s, u"deselectbtn"_s, page);
+    QPushButton *all = button(tr("Select All"), u"selectallbtn"_s, page);
+    QPushButton *none = button(tr("Deselect"), u"deselectbtn"_s, page);
     const auto [back, cancel, help] = pageButtons(2, page);
-    QPushButton *next = button(u"Next"_s, u"next2btn"_s, page, true);
+    QPushButton *next = button(tr("Next"), u"next2btn"_s, page, true);
     connect(all, &QPushButton::clicked, m_urlList, &QListWidget::selectAll);
     connect(none, &QPushButton::clicked, m_urlList, &QListWidget::clearSelection);
     connect(next, &QPushButton::clicked, this, &UrlLibraryWizard::nextFromTitles);
@@ -99,9 +99,9 @@ QWidget *UrlLibraryWizard::titlesPage()
     for (QPushButton *b : {back, next, cancel, help})
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(heading(u"URL Library: Available Titles"_s, page));
-    layout->addWidget(note(u"Please select the titles you would like to add to the current URL List. Click a "
-                           "title to see its address."_s,
+    layout->addWidget(heading(tr("URL Library: Available Titles"), page));
+    layout->addWidget(note(tr("Please select the titles you would like to add to the current URL List. Click a "
+                              "title to see its address."),
                            page));
     layout->addWidget(m_urlList, 1);
     auto *info = new QHBoxLayout;
@@ -118,16 +118,16 @@ QWidget *UrlLibraryWizard::chosenPage()
     m_urlsToAdd = new QListWidget(page);
     m_urlsToAdd->setObjectName(u"urlstoadd"_s);
     const auto [back, cancel, help] = pageButtons(3, page);
-    QPushButton *saveButton = button(u"Save"_s, u"savebtn"_s, page, true);
+    QPushButton *saveButton = button(tr("Save"), u"savebtn"_s, page, true);
     connect(saveButton, &QPushButton::clicked, this, &UrlLibraryWizard::save);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch();
     for (QPushButton *b : {back, saveButton, cancel, help})
         buttons->addWidget(b);
     auto *layout = new QVBoxLayout(page);
-    layout->addWidget(heading(u"URL Library: URL(s) to Add"_s, page));
+    layout->addWidget(heading(tr("URL Library: URL(s) to Add"), page));
     layout->addWidget(m_urlsToAdd, 1);
-    layout->addWidget(note(u"Click 'Save' to add these URL(s) to the current URL List."_s, page));
+    layout->addWidget(note(tr("Click 'Save' to add these URL(s) to the current URL List."), page));
     layout->addLayout(buttons);
     return page;
 }
@@ -213,7 +213,7 @@ void UrlLibraryWizard::save()
         if (m_quiet)
             continue;
         const auto answer = gui::Prompt::confirm(
-            this, u"URL \""_s + url + u"\" already exists in the current URL List. Ignore and continue?"_s,
+            this, tr("URL \"%1\" already exists in the current URL List. Ignore and continue?").arg(url),
             gui::Prompt::Buttons::YesNo);
         if (answer != gui::Prompt::Answer::Yes)
             return;
