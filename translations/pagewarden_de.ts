@@ -1082,6 +1082,22 @@
         <source>Help</source>
         <translation>Hilfe</translation>
     </message>
+    <message>
+        <source>Fit To Width</source>
+        <translation>Seitenbreite</translation>
+    </message>
+    <message>
+        <source>Fit To Height</source>
+        <translation>Seitenhöhe</translation>
+    </message>
+    <message>
+        <source>Whole Page</source>
+        <translation>Ganze Seite</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <translation>%1 von %2</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::ReportsPage</name>
@@ -2730,6 +2746,34 @@
     <message>
         <source>You cannot close the Server while Pagewarden clients are connected.</source>
         <translation>Der Server kann nicht beendet werden, solange Pagewarden-Clients verbunden sind.</translation>
+    </message>
+    <message>
+        <source>Completed:</source>
+        <translation>Erledigt:</translation>
+    </message>
+    <message>
+        <source>New/Modified:</source>
+        <translation>Neu/Geändert:</translation>
+    </message>
+    <message>
+        <source>Unchanged:</source>
+        <translation>Unverändert:</translation>
+    </message>
+    <message>
+        <source>Errors:</source>
+        <translation>Fehler:</translation>
+    </message>
+    <message>
+        <source>Queue:</source>
+        <translation>Warteschlange:</translation>
+    </message>
+    <message>
+        <source>Pagewarden Idle.</source>
+        <translation>Pagewarden ist bereit.</translation>
+    </message>
+    <message>
+        <source>Commands</source>
+        <translation>Befehle</translation>
     </message>
 </context>
 <context>

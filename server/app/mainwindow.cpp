@@ -45,8 +45,8 @@ MainWindow::MainWindow(ServerCore &core, QWidget *parent)
         grid->addWidget(m_slotLabels[i], i, 1, 1, 9);
     }
     const char *counterNames[5] = {"dispretr", "dispmod", "dispnchg", "disperr", "dispqueue"};
-    const QString counterCaptions[5] = {u"Completed:"_s, u"New/Modified:"_s, u"Unchanged:"_s, u"Errors:"_s,
-                                        u"Queue:"_s};
+    const QString counterCaptions[5] = {tr("Completed:"), tr("New/Modified:"), tr("Unchanged:"), tr("Errors:"),
+                                        tr("Queue:")};
     auto *counters = new QHBoxLayout;
     for (int i = 0; i < 5; ++i) {
         counters->addWidget(new QLabel(counterCaptions[i], central));
@@ -65,10 +65,10 @@ MainWindow::MainWindow(ServerCore &core, QWidget *parent)
         m_panels[i]->setObjectName(u"statusPanel%1"_s.arg(i));
         statusBar()->addWidget(m_panels[i], i == 0 ? 1 : 2);
     }
-    m_panels[0]->setText(u"Pagewarden Idle."_s);
+    m_panels[0]->setText(tr("Pagewarden Idle."));
     statusBar()->setSizeGripEnabled(false);
 
-    auto *toolbar = new QToolBar(u"Commands"_s, this);
+    auto *toolbar = new QToolBar(tr("Commands"), this);
     toolbar->setObjectName(u"toolbar"_s);
     toolbar->setMovable(false);
     toolbar->setFloatable(false);

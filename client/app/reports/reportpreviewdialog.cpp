@@ -68,8 +68,8 @@ ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<ReportDocument> documen
     send->setObjectName(u"printbtn"_s);
     m_zoom = new QComboBox(this);
     m_zoom->setObjectName(u"zoomlist"_s);
-    m_zoom->addItems({u"200%"_s, u"175%"_s, u"150%"_s, u"125%"_s, u"100%"_s, u"50%"_s, u"Fit To Width"_s,
-                      u"Fit To Height"_s, u"Whole Page"_s});
+    m_zoom->addItems({u"200%"_s, u"175%"_s, u"150%"_s, u"125%"_s, u"100%"_s, u"50%"_s, tr("Fit To Width"),
+                      tr("Fit To Height"), tr("Whole Page")});
     // Editable only so that it can show the zoom a fit gives; the text is not typed in.
     m_zoom->setEditable(true);
     m_zoom->lineEdit()->setReadOnly(true);
@@ -151,7 +151,7 @@ int ReportPreviewDialog::pageCount() const
 
 QString ReportPreviewDialog::pageLabel() const
 {
-    return QString::number(currentPage()) + u" of "_s + QString::number(pageCount());
+    return tr("%1 of %2").arg(currentPage()).arg(pageCount());
 }
 
 QString ReportPreviewDialog::zoomText() const
