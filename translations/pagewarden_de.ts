@@ -23,6 +23,14 @@
         <source>Close</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>Watches web pages for you and keeps what changed in your WebBoxes.
+Copyright © Norvane Software. All rights reserved.
+Pagewarden uses the Qt toolkit (LGPL 3) and libcurl.</source>
+        <translation>Beobachtet Webseiten für Sie und legt Änderungen in Ihren WebBoxen ab.
+Copyright © Norvane Software. Alle Rechte vorbehalten.
+Pagewarden verwendet das Qt-Toolkit (LGPL 3) und libcurl.</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::ActionLogWindow</name>
@@ -88,6 +96,66 @@
     <message>
         <source>You must select at least one URL to continue.</source>
         <translation>Bitte wählen Sie mindestens eine URL.</translation>
+    </message>
+    <message>
+        <source>Import Bookmark Wizard</source>
+        <translation>Lesezeichen-Import-Assistent</translation>
+    </message>
+    <message>
+        <source>Browse...</source>
+        <translation>Durchsuchen...</translation>
+    </message>
+    <message>
+        <source>The Import Bookmark Wizard will automatically retrieve all bookmarks from web browsers on this computer. You will be able to specify which of those bookmarks you would like to monitor on the following page.</source>
+        <translation>Der Lesezeichen-Import-Assistent liest alle Lesezeichen der Webbrowser auf diesem Computer ein. Auf der nächsten Seite wählen Sie aus, welche davon Sie beobachten möchten.</translation>
+    </message>
+    <message>
+        <source>Please select the web browsers from which you would like to retrieve bookmarks:</source>
+        <translation>Bitte wählen Sie die Webbrowser, deren Lesezeichen Sie einlesen möchten:</translation>
+    </message>
+    <message>
+        <source>Next</source>
+        <translation>Weiter</translation>
+    </message>
+    <message>
+        <source>Choose Browsers</source>
+        <translation>Browser wählen</translation>
+    </message>
+    <message>
+        <source>Please select the URL(s) you wish to import by clicking the appropriate checkboxes.</source>
+        <translation>Bitte wählen Sie die zu importierenden URLs, indem Sie die zugehörigen Kästchen ankreuzen.</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Available URL(s) to Import</source>
+        <translation>Verfügbare URLs zum Importieren</translation>
+    </message>
+    <message>
+        <source>If you wish to remove a URL from this list, return to the previous page and deselect it.</source>
+        <translation>Um eine URL aus dieser Liste zu entfernen, kehren Sie zur vorigen Seite zurück und heben Sie die Auswahl auf.</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Selected URL(s)</source>
+        <translation>Ausgewählte URLs</translation>
+    </message>
+    <message>
+        <source>Bookmark File</source>
+        <translation>Lesezeichendatei</translation>
+    </message>
+    <message>
+        <source>Bookmark files (*.html *.htm);;All files (*)</source>
+        <translation>Lesezeichendateien (*.html *.htm);;Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>URL &quot;%1&quot; already exists in the current URL List. Ignore and continue?</source>
+        <translation>Die URL „%1“ steht bereits in der aktuellen URL-Liste. Ignorieren und fortfahren?</translation>
     </message>
 </context>
 <context>
@@ -249,6 +317,74 @@
         <source>&amp;Color:</source>
         <translation>&amp;Farbe:</translation>
     </message>
+    <message>
+        <source>Black</source>
+        <translation>Schwarz</translation>
+    </message>
+    <message>
+        <source>Maroon</source>
+        <translation>Kastanienbraun</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>Olive</source>
+        <translation>Oliv</translation>
+    </message>
+    <message>
+        <source>Navy</source>
+        <translation>Marineblau</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>Violett</translation>
+    </message>
+    <message>
+        <source>Teal</source>
+        <translation>Blaugrün</translation>
+    </message>
+    <message>
+        <source>Gray</source>
+        <translation>Grau</translation>
+    </message>
+    <message>
+        <source>Silver</source>
+        <translation>Silber</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>Rot</translation>
+    </message>
+    <message>
+        <source>Lime</source>
+        <translation>Hellgrün</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Gelb</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>Blau</translation>
+    </message>
+    <message>
+        <source>Fuchsia</source>
+        <translation>Magenta</translation>
+    </message>
+    <message>
+        <source>Aqua</source>
+        <translation>Cyan</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Benutzerdefiniert</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::FrameChooser</name>
@@ -267,6 +403,10 @@
     <message>
         <source>You must select a URL before continuing.</source>
         <translation>Bitte wählen Sie zuerst eine URL.</translation>
+    </message>
+    <message>
+        <source>The URL you entered contains frames. Please select one to monitor from the list and click &apos;OK.&apos;</source>
+        <translation>Die eingegebene URL enthält Frames. Bitte wählen Sie in der Liste den Frame, den Sie beobachten möchten, und klicken Sie auf „OK“.</translation>
     </message>
 </context>
 <context>
@@ -572,6 +712,41 @@
     </message>
 </context>
 <context>
+    <name>pw::client::ListNameCheck</name>
+    <message>
+        <source>the space</source>
+        <translation>das Leerzeichen</translation>
+    </message>
+    <message>
+        <source>control characters</source>
+        <translation>Steuerzeichen</translation>
+    </message>
+    <message>
+        <source>%1 contains invalid characters. Please re-enter.</source>
+        <translation>%1 enthält unzulässige Zeichen. Bitte geben Sie den Namen erneut ein.</translation>
+    </message>
+    <message>
+        <source> Not allowed in a name: %1.</source>
+        <translation> In einem Namen nicht erlaubt: %1.</translation>
+    </message>
+    <message>
+        <source> A name cannot be only dots.</source>
+        <translation> Ein Name darf nicht nur aus Punkten bestehen.</translation>
+    </message>
+    <message>
+        <source> The program&apos;s own files have that name.</source>
+        <translation> Diesen Namen tragen Dateien des Programms selbst.</translation>
+    </message>
+    <message>
+        <source>You must enter a name in this field.</source>
+        <translation>Bitte geben Sie in diesem Feld einen Namen ein.</translation>
+    </message>
+    <message>
+        <source>A WebBox or folder by that name already exists.</source>
+        <translation>Es gibt bereits eine WebBox oder einen Ordner mit diesem Namen.</translation>
+    </message>
+</context>
+<context>
     <name>pw::client::ListNamePrompt</name>
     <message>
         <source>Save URL List</source>
@@ -864,6 +1039,50 @@
         <source>You must first select a URL List to edit.</source>
         <translation>Bitte wählen Sie zuerst eine URL-Liste zum Bearbeiten.</translation>
     </message>
+    <message>
+        <source>Web Shortcuts</source>
+        <translation>Web-Verknüpfungen</translation>
+    </message>
+    <message>
+        <source>You must first select a URL to open.</source>
+        <translation>Bitte wählen Sie zuerst eine URL zum Öffnen.</translation>
+    </message>
+    <message>
+        <source>&amp;Delete URL</source>
+        <translation>URL &amp;löschen</translation>
+    </message>
+    <message>
+        <source>You must first select a URL to delete.</source>
+        <translation>Wählen Sie zuerst die URL, die gelöscht werden soll.</translation>
+    </message>
+    <message>
+        <source>&amp;More Information</source>
+        <translation>&amp;Weitere Informationen</translation>
+    </message>
+    <message>
+        <source>You must first select a URL.</source>
+        <translation>Wählen Sie zuerst eine URL.</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 um %2</translation>
+    </message>
+    <message>
+        <source>Last Retrieval: [Completed:%1] [New/Modified:%2] [Unchanged:%3] [Errors:%4] at %5</source>
+        <translation>Letzter Abruf: [Abgeschlossen:%1] [Neu/Geändert:%2] [Unverändert:%3] [Fehler:%4] um %5</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages</source>
+        <translation>%1 von %2 Seiten</translation>
+    </message>
+    <message>
+        <source>Retrieving: %1</source>
+        <translation>Abruf: %1</translation>
+    </message>
+    <message>
+        <source>Retrieving %1: %2</source>
+        <translation>Abruf von %1: %2</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::NameInputDialog</name>
@@ -944,6 +1163,29 @@
     </message>
 </context>
 <context>
+    <name>pw::client::PageFetch</name>
+    <message>
+        <source>%1 Bytes received on URL.</source>
+        <translation>%1 Byte von der URL empfangen.</translation>
+    </message>
+    <message>
+        <source>Another page fetch is running</source>
+        <translation>Es läuft bereits ein anderer Seitenabruf</translation>
+    </message>
+    <message>
+        <source>Connection aborted</source>
+        <translation>Verbindung abgebrochen</translation>
+    </message>
+    <message>
+        <source>Timed out after 1 second</source>
+        <translation>Zeitüberschreitung nach 1 Sekunde</translation>
+    </message>
+    <message>
+        <source>Timed out after %1 seconds</source>
+        <translation>Zeitüberschreitung nach %1 Sekunden</translation>
+    </message>
+</context>
+<context>
     <name>pw::client::PageViewer</name>
     <message>
         <source>Loading...</source>
@@ -1015,6 +1257,30 @@
     <message>
         <source>Print Setup...</source>
         <translation>Druckereinrichtung...</translation>
+    </message>
+    <message>
+        <source>Title Font/Size:</source>
+        <translation>Schrift/Größe des Titels:</translation>
+    </message>
+    <message>
+        <source>This is what your title will look like at 8pt font. </source>
+        <translation>So sieht Ihr Titel in 8-Punkt-Schrift aus. </translation>
+    </message>
+    <message>
+        <source>Subtitles Font/Size:</source>
+        <translation>Schrift/Größe der Untertitel:</translation>
+    </message>
+    <message>
+        <source>This is what your subtitle will look like at 8pt font. </source>
+        <translation>So sieht Ihr Untertitel in 8-Punkt-Schrift aus. </translation>
+    </message>
+    <message>
+        <source>Main Body Font/Size:</source>
+        <translation>Schrift/Größe des Fließtexts:</translation>
+    </message>
+    <message>
+        <source>This is what your body text will look like at 8pt font. </source>
+        <translation>So sieht Ihr Fließtext in 8-Punkt-Schrift aus. </translation>
     </message>
 </context>
 <context>
@@ -1444,6 +1710,10 @@
     <message>
         <source>An error occured while trying to open your web browser.</source>
         <translation>Beim Öffnen Ihres Webbrowsers ist ein Fehler aufgetreten.</translation>
+    </message>
+    <message>
+        <source>Pages</source>
+        <translation>Seiten</translation>
     </message>
 </context>
 <context>
@@ -1936,6 +2206,50 @@
         <source>Leave out %1: %2</source>
         <translation>%1 auslassen: %2</translation>
     </message>
+    <message>
+        <source>The rules look at the watched text (&quot;Page text&quot; on Customize Retrieval). The number is the first number of that text: use &quot;Watch only these parts&quot; to point at the price. A change that meets no rule is taken in quietly: it is not added to the WebBox, and the next retrieval compares with it.</source>
+        <translation>Die Regeln prüfen den beobachteten Text („Seitentext“ unter „Abruf anpassen“). Die Zahl ist die erste Zahl dieses Textes: Zeigen Sie mit „Nur diese Teile beobachten“ auf den Preis. Eine Änderung, die keine Regel erfüllt, wird still übernommen: Sie kommt nicht in die WebBox, und der nächste Abruf vergleicht mit ihr.</translation>
+    </message>
+    <message>
+        <source>Line %1 is not a valid regular expression: %2</source>
+        <translation>Zeile %1 ist kein gültiger regulärer Ausdruck: %2</translation>
+    </message>
+    <message>
+        <source>Choose at least one rule to be alerted by, or &quot;On any change&quot;</source>
+        <translation>Wählen Sie mindestens eine Regel, die benachrichtigen soll, oder „Bei jeder Änderung“</translation>
+    </message>
+    <message>
+        <source>Line %1 of &quot;%2&quot; is not a valid regular expression: %3</source>
+        <translation>Zeile %1 von „%2“ ist kein gültiger regulärer Ausdruck: %3</translation>
+    </message>
+    <message>
+        <source>appears</source>
+        <translation>erscheint</translation>
+    </message>
+    <message>
+        <source>disappears</source>
+        <translation>verschwindet</translation>
+    </message>
+    <message>
+        <source>The number rule is not valid: </source>
+        <translation>Die Zahlenregel ist ungültig: </translation>
+    </message>
+    <message>
+        <source>Line %1 of &quot;%2&quot; is not a valid selector: %3</source>
+        <translation>Zeile %1 von „%2“ ist kein gültiger Selektor: %3</translation>
+    </message>
+    <message>
+        <source>You have specified an invalid value in the delay field. Please re-enter.</source>
+        <translation>Das Feld für die Wartezeit enthält einen ungültigen Wert. Bitte geben Sie ihn erneut ein.</translation>
+    </message>
+    <message>
+        <source>You have specified an invalid value in the timeout field. Please re-enter.</source>
+        <translation>Das Feld für die Zeitüberschreitung enthält einen ungültigen Wert. Bitte geben Sie ihn erneut ein.</translation>
+    </message>
+    <message>
+        <source>You have specified an invalid value in the size threshold field. Please re-enter.</source>
+        <translation>Das Feld für die Größenschwelle enthält einen ungültigen Wert. Bitte geben Sie ihn erneut ein.</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::UrlLibraryWizard</name>
@@ -2230,6 +2544,22 @@
         <source>This page has failed %1 runs in a row: </source>
         <translation>Diese Seite ist %1 Abrufe in Folge gescheitert: </translation>
     </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Changed</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <source>Unchanged</source>
+        <translation>Unverändert</translation>
+    </message>
+    <message>
+        <source>Changed, no alert</source>
+        <translation>Geändert, ohne Benachrichtigung</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::UrlTree</name>
@@ -2348,6 +2678,22 @@
         <source>Found</source>
         <translation>Gefunden</translation>
     </message>
+    <message>
+        <source>Whether the page was new to the list or had changed</source>
+        <translation>Ob die Seite neu in der Liste war oder sich geändert hatte</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Changed</source>
+        <translation>Geändert</translation>
+    </message>
+    <message>
+        <source>Corresponding local HTML file could not be found. Please retrieve this WebBox again.</source>
+        <translation>Die zugehörige lokale HTML-Datei wurde nicht gefunden. Bitte rufen Sie diese WebBox erneut ab.</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::WebBoxWindows</name>
@@ -2358,6 +2704,28 @@
     <message>
         <source>All window handles have been used.</source>
         <translation>Alle Fensterplätze sind belegt.</translation>
+    </message>
+</context>
+<context>
+    <name>pw::client::WelcomeSplash</name>
+    <message>
+        <source>Version </source>
+        <translation>Version </translation>
+    </message>
+    <message>
+        <source>Web-page change monitor</source>
+        <translation>Überwacht Webseiten auf Änderungen</translation>
+    </message>
+</context>
+<context>
+    <name>pw::client::autostart</name>
+    <message>
+        <source>The folder %1 cannot be created.</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be removed.</source>
+        <translation>%1 kann nicht entfernt werden.</translation>
     </message>
 </context>
 <context>
@@ -2680,6 +3048,37 @@
         <source>Help</source>
         <translation>Hilfe</translation>
     </message>
+    <message>
+        <source>Transfer Active: </source>
+        <translation>Übertragung aktiv: </translation>
+    </message>
+</context>
+<context>
+    <name>pw::server::Dialer</name>
+    <message>
+        <source>Dial-Up Networking: Connecting...</source>
+        <translation>DFÜ-Netzwerk: Verbindung wird hergestellt...</translation>
+    </message>
+    <message>
+        <source>Dial-Up Networking: Connected.</source>
+        <translation>DFÜ-Netzwerk: Verbunden.</translation>
+    </message>
+    <message>
+        <source>Dial-Up Networking: Unable to connect, Redialing...</source>
+        <translation>DFÜ-Netzwerk: Keine Verbindung, erneute Anwahl...</translation>
+    </message>
+    <message>
+        <source>Dial-Up Networking: Disconnecting...</source>
+        <translation>DFÜ-Netzwerk: Verbindung wird getrennt...</translation>
+    </message>
+    <message>
+        <source>Dial-Up Networking: Disconnected.</source>
+        <translation>DFÜ-Netzwerk: Getrennt.</translation>
+    </message>
+    <message>
+        <source>Dial-Up Networking: Aborted.</source>
+        <translation>DFÜ-Netzwerk: Abgebrochen.</translation>
+    </message>
 </context>
 <context>
     <name>pw::server::MainWindow</name>
@@ -2817,6 +3216,110 @@
     <message>
         <source>There are no items in the Queue to display.</source>
         <translation>Die Warteschlange ist leer.</translation>
+    </message>
+</context>
+<context>
+    <name>pw::server::RunEngine</name>
+    <message>
+        <source>Pagewarden Data Transfer Active</source>
+        <translation>Pagewarden überträgt Daten</translation>
+    </message>
+    <message>
+        <source>Pagewarden Idle.</source>
+        <translation>Pagewarden ist bereit.</translation>
+    </message>
+    <message>
+        <source>Pagewarden Data Transfer Active.</source>
+        <translation>Pagewarden überträgt Daten.</translation>
+    </message>
+    <message>
+        <source>Processing Reports...</source>
+        <translation>Berichte werden erstellt...</translation>
+    </message>
+    <message>
+        <source>E-Mailing Reports.</source>
+        <translation>Berichte werden gemailt.</translation>
+    </message>
+</context>
+<context>
+    <name>pw::server::RunNotifier</name>
+    <message>
+        <source> and %1 more</source>
+        <translation> und %1 weitere</translation>
+    </message>
+    <message>
+        <source>1 page is failing</source>
+        <translation>1 Seite ist fehlerhaft</translation>
+    </message>
+    <message>
+        <source>%1 pages are failing</source>
+        <translation>%1 Seiten sind fehlerhaft</translation>
+    </message>
+    <message>
+        <source>%1 in %2</source>
+        <translation>%1 in %2</translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation>und %1 weitere</translation>
+    </message>
+    <message>
+        <source>1 new or changed page</source>
+        <translation>1 neue oder geänderte Seite</translation>
+    </message>
+    <message>
+        <source>%1 new or changed pages</source>
+        <translation>%1 neue oder geänderte Seiten</translation>
+    </message>
+    <message>
+        <source> (new)</source>
+        <translation> (neu)</translation>
+    </message>
+    <message>
+        <source> (changed)</source>
+        <translation> (geändert)</translation>
+    </message>
+    <message>
+        <source>Click to open Pagewarden.</source>
+        <translation>Klicken Sie, um Pagewarden zu öffnen.</translation>
+    </message>
+    <message>
+        <source>Click to open the WebBox of %1.</source>
+        <translation>Klicken Sie, um die WebBox von %1 zu öffnen.</translation>
+    </message>
+</context>
+<context>
+    <name>pw::server::ServiceNotices</name>
+    <message>
+        <source>(new) </source>
+        <translation>(neu) </translation>
+    </message>
+    <message>
+        <source>(changed) </source>
+        <translation>(geändert) </translation>
+    </message>
+</context>
+<context>
+    <name>pw::server::SlotPool</name>
+    <message>
+        <source>Processing %1</source>
+        <translation>Verarbeitung von %1</translation>
+    </message>
+    <message>
+        <source>Stopping...</source>
+        <translation>Wird angehalten...</translation>
+    </message>
+    <message>
+        <source>Rendering %1</source>
+        <translation>Darstellung von %1</translation>
+    </message>
+    <message>
+        <source>Transfer Completed on %1</source>
+        <translation>Übertragung abgeschlossen: %1</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>Bereit</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,7 @@
 
 #include "store/fileio.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -71,7 +72,7 @@ std::optional<QString> enable(const QString &serverProgram)
     const QString path = entryPath();
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder) || !QFileInfo(folder).isDir())
-        return u"The folder %1 cannot be created."_s.arg(folder);
+        return QCoreApplication::translate("pw::client::autostart", "The folder %1 cannot be created.").arg(folder);
     QString error;
     if (!writeFileAtomic(path, entryText(QFileInfo(serverProgram).absoluteFilePath()), &error))
         return error;
@@ -85,7 +86,7 @@ std::optional<QString> disable()
     if (!info.exists() && !info.isSymLink())
         return std::nullopt;
     if (!QFile::remove(path))
-        return u"%1 cannot be removed."_s.arg(path);
+        return QCoreApplication::translate("pw::client::autostart", "%1 cannot be removed.").arg(path);
     return std::nullopt;
 }
 

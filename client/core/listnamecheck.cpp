@@ -2,6 +2,8 @@
 
 #include "store/webboxeslist.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace pw::client {
@@ -28,19 +30,23 @@ QString invalidNameMessage(const QString &name)
             control = true;
             continue;
         }
-        const QString shown = c == u' ' ? u"the space"_s : u"\""_s + c + u'"';
+        const QString shown =
+            c == u' ' ? QCoreApplication::translate("pw::client::ListNameCheck", "the space") : u"\""_s + c + u'"';
         if ((isForbidden(c) || c == u'\\') && !found.contains(shown))
             found.append(shown);
     }
     if (control)
-        found.append(u"control characters"_s);
-    QString message = name + u" contains invalid characters. Please re-enter."_s;
+        found.append(QCoreApplication::translate("pw::client::ListNameCheck", "control characters"));
+    QString message =
+        QCoreApplication::translate("pw::client::ListNameCheck", "%1 contains invalid characters. Please re-enter.")
+            .arg(name);
     if (!found.isEmpty())
-        message += u" Not allowed in a name: "_s + found.join(u", "_s) + u'.';
+        message += QCoreApplication::translate("pw::client::ListNameCheck", " Not allowed in a name: %1.")
+                       .arg(found.join(u", "_s));
     else if (std::all_of(name.begin(), name.end(), [](QChar c) { return c == u'.'; }))
-        message += u" A name cannot be only dots."_s;
+        message += QCoreApplication::translate("pw::client::ListNameCheck", " A name cannot be only dots.");
     else
-        message += u" The program's own files have that name."_s;
+        message += QCoreApplication::translate("pw::client::ListNameCheck", " The program's own files have that name.");
     return message;
 }
 
@@ -51,9 +57,10 @@ QString listNameError(const QString &name, const QStringList &nodeTexts)
     if (!name.isEmpty() && (std::any_of(name.begin(), name.end(), isForbidden) || !isSafeListName(name)))
         return invalidNameMessage(name);
     if (name.isEmpty())
-        return u"You must enter a name in this field."_s;
+        return QCoreApplication::translate("pw::client::ListNameCheck", "You must enter a name in this field.");
     if (nodeTexts.contains(name, Qt::CaseInsensitive))
-        return u"A WebBox or folder by that name already exists."_s;
+        return QCoreApplication::translate("pw::client::ListNameCheck",
+                                           "A WebBox or folder by that name already exists.");
     return {};
 }
 

@@ -17,7 +17,7 @@ namespace pw::client {
 
 QString bytesReceivedText(qint64 bytes)
 {
-    return QString::number(bytes) + u" Bytes received on URL."_s;
+    return PageFetch::tr("%1 Bytes received on URL.").arg(bytes);
 }
 
 QString fetchErrorText(int code, const QString &reason)
@@ -63,7 +63,7 @@ bool PageFetch::begin(QString &url, QString &error, QStringList &lines) const
     lines.clear();
     error.clear();
     if (isRunning()) {
-        error = fetchErrorText(0, u"Another page fetch is running"_s);
+        error = fetchErrorText(0, tr("Another page fetch is running"));
         return false;
     }
     url = url.trimmed();
@@ -115,7 +115,7 @@ bool PageFetch::startTransfer(const QString &user, const QString &password, QStr
 
     if (!alive) {
         // Destroyed while the fetch ran (its window closed): nothing of it is left to use.
-        error = fetchErrorText(404, u"Connection aborted"_s);
+        error = fetchErrorText(404, tr("Connection aborted"));
         return false;
     }
     m_loop = nullptr;
@@ -127,8 +127,8 @@ bool PageFetch::startTransfer(const QString &user, const QString &password, QStr
     if (!response.succeeded) {
         error = response.errorText;
         if (m_stop == Stop::TimedOut)
-            error = fetchErrorText(0, m_timeoutSeconds == 1 ? u"Timed out after 1 second"_s
-                                                            : u"Timed out after %1 seconds"_s.arg(m_timeoutSeconds));
+            error = fetchErrorText(0, m_timeoutSeconds == 1 ? tr("Timed out after 1 second")
+                                                            : tr("Timed out after %1 seconds").arg(m_timeoutSeconds));
         return false;
     }
     lines = pageBodyLines(response.body, response.contentType);
@@ -166,7 +166,7 @@ bool PageFetch::startRender(const QString &user, const QString &password, QStrin
     render->start(request);
     loop.exec();
     if (!alive || !result) {
-        error = fetchErrorText(404, u"Connection aborted"_s);
+        error = fetchErrorText(404, tr("Connection aborted"));
         return false;
     }
     m_loop = nullptr;

@@ -70,7 +70,7 @@ bool ClosePrompt::placeInTray() const
 void ClosePrompt::refreshRunLine()
 {
     m_activeCaption->setText(m_runActive && m_runActive()
-                                 ? u"Transfer Active: "_s + datetime::fullText(Clock::currentDateTime())
+                                 ? tr("Transfer Active: ") + datetime::fullText(Clock::currentDateTime())
                                  : QString());
 }
 

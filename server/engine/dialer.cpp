@@ -10,12 +10,13 @@ namespace pw::server {
 
 namespace {
 
-const QString kConnecting = u"Dial-Up Networking: Connecting..."_s;
-const QString kConnected = u"Dial-Up Networking: Connected."_s;
-const QString kRedialing = u"Dial-Up Networking: Unable to connect, Redialing..."_s;
-const QString kDisconnecting = u"Dial-Up Networking: Disconnecting..."_s;
-const QString kDisconnected = u"Dial-Up Networking: Disconnected."_s;
-const QString kAborted = u"Dial-Up Networking: Aborted."_s;
+const char *const kConnecting = QT_TRANSLATE_NOOP("pw::server::Dialer", "Dial-Up Networking: Connecting...");
+const char *const kConnected = QT_TRANSLATE_NOOP("pw::server::Dialer", "Dial-Up Networking: Connected.");
+const char *const kRedialing =
+    QT_TRANSLATE_NOOP("pw::server::Dialer", "Dial-Up Networking: Unable to connect, Redialing...");
+const char *const kDisconnecting = QT_TRANSLATE_NOOP("pw::server::Dialer", "Dial-Up Networking: Disconnecting...");
+const char *const kDisconnected = QT_TRANSLATE_NOOP("pw::server::Dialer", "Dial-Up Networking: Disconnected.");
+const char *const kAborted = QT_TRANSLATE_NOOP("pw::server::Dialer", "Dial-Up Networking: Aborted.");
 
 const DialUpConnection *findEntry(const QList<DialUpConnection> &connections, const QString &entry)
 {
@@ -51,9 +52,9 @@ QString Dialer::selectedEntry(const Settings &s) const
                : QString();
 }
 
-void Dialer::showStatus(const QString &text)
+void Dialer::showStatus(const char *text)
 {
-    Q_EMIT statusChanged(text);
+    Q_EMIT statusChanged(tr(text));
 }
 
 void Dialer::setCursorBusy(bool busy)

@@ -83,7 +83,7 @@ private:
     void hangUpFind(const QString &entry);
     void hangUpEnd(bool disconnected);
     void refuseWaiting();
-    void showStatus(const QString &text);
+    void showStatus(const char *text);
     void setCursorBusy(bool busy);
     void log(const QString &message);
     void sendState(const char *keyword, bool value);

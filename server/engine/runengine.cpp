@@ -267,7 +267,7 @@ void RunEngine::queueNow(const QString &name)
         }
     }
 
-    Q_EMIT trayHintChanged(u"Pagewarden Data Transfer Active"_s);
+    Q_EMIT trayHintChanged(tr("Pagewarden Data Transfer Active"));
     setBusy(true);
     if (!m_transferActive)
         m_record->beginRun();
@@ -275,7 +275,7 @@ void RunEngine::queueNow(const QString &name)
     if (!QFile::exists(paths::urlListFile(dataDirectory(), name))) {
         logLine(u"ERROR (Not Found) retrieval executed on "_s + quoted(name));
         if (!m_transferActive) // nothing runs, whatever the hint said a moment ago
-            Q_EMIT trayHintChanged(u"Pagewarden Idle."_s);
+            Q_EMIT trayHintChanged(tr("Pagewarden Idle."));
         setBusy(false);
         return;
     }
@@ -285,7 +285,7 @@ void RunEngine::queueNow(const QString &name)
     if (!wasActive)
         Q_EMIT transferActiveChanged(true);
     sendToClient({link::stateLine(link::kTransferActive, true)});
-    Q_EMIT statusPanelChanged(0, u"Pagewarden Data Transfer Active."_s);
+    Q_EMIT statusPanelChanged(0, tr("Pagewarden Data Transfer Active."));
 
     setAcceptingWork(false);
     loadList(name);
@@ -466,7 +466,7 @@ void RunEngine::processReports(int slot, SlotWork &work)
     const bool selected = containsListName(m_settings.reportLists, work.listName)
                           || m_settings.reportLists.contains(QString::fromLatin1(kAllWebBoxes));
     if (selected && !m_slots->otherOnList(slot, work.listIndex)) {
-        m_slots->show(slot, u"Processing Reports..."_s);
+        m_slots->show(slot, tr("Processing Reports..."));
         m_record->writeReport(work.listIndex, reportsDirectory());
     }
     work.listIndex = -1;
@@ -537,7 +537,7 @@ void RunEngine::completeRunIfIdle()
     // mail and the end-of-run lines.
     saveAll();
     if (m_settings.mailReports && m_acceptingWork && !m_settings.reportLists.isEmpty()) {
-        Q_EMIT statusPanelChanged(0, u"E-Mailing Reports."_s);
+        Q_EMIT statusPanelChanged(0, tr("E-Mailing Reports."));
         setAcceptingWork(false); // the run is still ending: requests wait for its end
         if (mailReports())
             return; // the end of the run goes on when the mail is done
@@ -585,9 +585,9 @@ void RunEngine::finishRun()
         if (m_reloadSettings)
             m_reloadSettings();
     }
-    Q_EMIT statusPanelChanged(0, u"Pagewarden Idle."_s);
+    Q_EMIT statusPanelChanged(0, tr("Pagewarden Idle."));
     Q_EMIT statusPanelChanged(1, QString());
-    Q_EMIT trayHintChanged(u"Pagewarden Idle."_s);
+    Q_EMIT trayHintChanged(tr("Pagewarden Idle."));
 
     m_queue.clear();
     m_lists->clear();

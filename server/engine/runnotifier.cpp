@@ -25,7 +25,7 @@ QString namedLists(const QStringList &names)
 {
     QString text = names.first(std::min<qsizetype>(names.size(), kNamedLists)).join(u", "_s);
     if (names.size() > kNamedLists)
-        text += u" and %1 more"_s.arg(names.size() - kNamedLists);
+        text += RunNotifier::tr(" and %1 more").arg(names.size() - kNamedLists);
     return text;
 }
 
@@ -64,8 +64,8 @@ QString RunNotifier::failingSummary(const QList<FailingPage> &pages)
         if (!lists.contains(page.listName))
             lists.append(page.listName);
     }
-    const QString count = pages.size() == 1 ? u"1 page is failing"_s : u"%1 pages are failing"_s.arg(pages.size());
-    return lists.isEmpty() ? count : count + u" in "_s + namedLists(lists);
+    const QString count = pages.size() == 1 ? tr("1 page is failing") : tr("%1 pages are failing").arg(pages.size());
+    return lists.isEmpty() ? count : tr("%1 in %2").arg(count, namedLists(lists));
 }
 
 QString RunNotifier::failingBody(const QList<FailingPage> &pages)
@@ -82,19 +82,19 @@ QString RunNotifier::failingBody(const QList<FailingPage> &pages)
         lines.append(line);
     }
     if (pages.size() > kNamedPages)
-        lines.append(u"and %1 more"_s.arg(pages.size() - kNamedPages));
+        lines.append(tr("and %1 more").arg(pages.size() - kNamedPages));
     return lines.join(u'\n');
 }
 
 QString RunNotifier::summary(int pages, const QList<ListNews> &lists)
 {
-    QString text = pages == 1 ? u"1 new or changed page"_s : u"%1 new or changed pages"_s.arg(pages);
+    const QString text = pages == 1 ? tr("1 new or changed page") : tr("%1 new or changed pages").arg(pages);
     if (lists.isEmpty())
         return text;
     QStringList names;
     for (const ListNews &list : lists)
         names.append(list.name);
-    return text + u" in "_s + namedLists(names);
+    return tr("%1 in %2").arg(text, namedLists(names));
 }
 
 QStringList RunNotifier::newsLines(const QList<ListNews> &lists, int most,
@@ -109,7 +109,7 @@ QStringList RunNotifier::newsLines(const QList<ListNews> &lists, int most,
         }
     }
     if (total > most)
-        lines.append(u"and %1 more"_s.arg(total - most));
+        lines.append(tr("and %1 more").arg(total - most));
     return lines;
 }
 
@@ -117,11 +117,11 @@ QString RunNotifier::newsBody(const QList<ListNews> &lists)
 {
     QStringList lines = newsLines(lists, kNamedPages, [&lists](const ListNews &list, const NewsPage &page) -> QString {
         const QString name = page.description.isEmpty() ? page.url : page.description;
-        const QString line = name + (page.isNew ? u" (new)"_s : u" (changed)"_s);
+        const QString line = name + (page.isNew ? tr(" (new)") : tr(" (changed)"));
         return lists.size() > 1 ? list.name + u": "_s + line : line;
     });
-    lines.append(lists.isEmpty() ? u"Click to open Pagewarden."_s
-                                 : u"Click to open the WebBox of %1."_s.arg(lists.first().name));
+    lines.append(lists.isEmpty() ? tr("Click to open Pagewarden.")
+                                 : tr("Click to open the WebBox of %1.").arg(lists.first().name));
     return lines.join(u'\n');
 }
 

@@ -12,7 +12,7 @@ namespace {
 QString withMoreLine(QStringList lines, int total)
 {
     if (total > ServiceNotices::kMostLines)
-        lines.append(u"and %1 more"_s.arg(total - ServiceNotices::kMostLines));
+        lines.append(RunNotifier::tr("and %1 more").arg(total - ServiceNotices::kMostLines));
     return lines.join(u'\n');
 }
 
@@ -34,7 +34,7 @@ QString ServiceNotices::newsText(const QList<ListNews> &lists)
                lists, kMostLines,
                [](const ListNews &list, const NewsPage &page) -> QString {
                    const QString name = page.description.isEmpty() ? QString() : page.description + u' ';
-                   return list.name + u": "_s + name + (page.isNew ? u"(new) "_s : u"(changed) "_s) + page.url;
+                   return list.name + u": "_s + name + (page.isNew ? tr("(new) ") : tr("(changed) ")) + page.url;
                })
         .join(u'\n');
 }

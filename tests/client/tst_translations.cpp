@@ -2,14 +2,28 @@
 // it, under LANG=de_DE.UTF-8 (German texts) and LANG=C (the English source texts, as
 // they have always been). CTest runs this program once for each.
 #include "startedclient.h"
+#include "support/shownlanguage.h"
 
+#include "client/app/editor/urlentrydialog.h"
+#include "client/app/editor/urllisteditor.h"
 #include "client/app/setup/setupdialog.h"
+#include "gui/prompt.h"
 #include "gui/translation.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTreeWidget>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -65,6 +79,52 @@ private Q_SLOTS:
         QCOMPARE(language->itemText(0), german() ? u"Systemsprache"_s : u"System"_s);
         // The names of the languages are their own.
         QCOMPARE(language->itemText(2), u"Deutsch"_s);
+        // Qt's own texts come from Qt's translation.
+        auto *buttons = f.window->setupDialog()->findChild<QDialogButtonBox *>();
+        QVERIFY(buttons);
+        const QAbstractButton *cancel = buttons->button(QDialogButtonBox::Cancel);
+        QVERIFY(cancel);
+        QCOMPARE(cancel->text().remove(u'&'), german() ? u"Abbrechen"_s : u"Cancel"_s);
+    }
+
+    void dialogAndMessage()
+    {
+        pwtest::StartedClient f;
+        f.start();
+        pw::client::UrlListEditor *editor = f.window->openListEditor({});
+        QVERIFY(editor);
+        editor->addUrl();
+        auto *dialog = editor->findChild<pw::client::UrlEntryDialog *>();
+        QVERIFY(dialog && dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), german() ? u"URL hinzufügen/bearbeiten"_s : u"Add/Edit URL"_s);
+        // A message the program shows, here for an entry without a description.
+        pw::gui::Prompt::clearShown();
+        dialog->findChild<QPushButton *>(u"okbtn"_s)->click();
+        QVERIFY(!pw::gui::Prompt::shown().isEmpty());
+        QCOMPARE(pw::gui::Prompt::shown().constLast(),
+                 german() ? u"Bitte geben Sie eine URL und eine Beschreibung ein."_s
+                          : u"You must enter a URL and a description before continuing."_s);
+        dialog->findChild<QPushButton *>(u"cancelbtn"_s)->click();
+        editor->setModified(false);
+        editor->close();
+    }
+
+    // Each window the client makes, shown or not yet, with the editor and its entry dialog
+    // open: no English text is left in the German interface.
+    void noEnglishLeft()
+    {
+        if (!german())
+            QSKIP("the English texts are the source texts");
+        pwtest::StartedClient f;
+        f.start();
+        pw::client::UrlListEditor *editor = f.window->openListEditor({});
+        editor->addUrl();
+        const QStringList left = pwtest::englishTexts(QApplication::allWidgets());
+        if (!left.isEmpty())
+            qWarning().noquote() << u"English left:\n"_s + left.join(u'\n');
+        QVERIFY(left.isEmpty());
+        editor->setModified(false);
+        editor->close();
     }
 };
 

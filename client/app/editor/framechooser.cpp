@@ -22,7 +22,7 @@ FrameChooser::FrameChooser(const QStringList &frameUrls, QWidget *parent)
     setWindowTitle(tr("Select a URL"));
     setAttribute(Qt::WA_DeleteOnClose);
     auto *text = new QLabel(
-        u"The URL you entered contains frames. Please select one to monitor from the list and click 'OK.'"_s, this);
+        tr("The URL you entered contains frames. Please select one to monitor from the list and click 'OK.'"), this);
     text->setWordWrap(true);
     m_list->setObjectName(u"urllist"_s);
     m_list->addItems(frameUrls);

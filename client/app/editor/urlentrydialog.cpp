@@ -476,10 +476,10 @@ QWidget *UrlEntryDialog::createAlertPage()
     conditions->addWidget(m_alertNumberValue, 3, 2);
     conditions->setColumnStretch(2, 1);
     rules->addLayout(conditions);
-    auto *hint = new QLabel(u"The rules look at the watched text (\"Page text\" on Customize Retrieval). The number "
-                            "is the first number of that text: use \"Watch only these parts\" to point at the price. "
-                            "A change that meets no rule is taken in quietly: it is not added to the WebBox, and the "
-                            "next retrieval compares with it."_s,
+    auto *hint = new QLabel(tr("The rules look at the watched text (\"Page text\" on Customize Retrieval). The number "
+                               "is the first number of that text: use \"Watch only these parts\" to point at the "
+                               "price. A change that meets no rule is taken in quietly: it is not added to the WebBox, "
+                               "and the next retrieval compares with it."),
                             group);
     hint->setWordWrap(true);
     rules->addWidget(hint);
@@ -627,7 +627,7 @@ QString UrlEntryDialog::checkIgnorePatterns()
     if (!problems.isEmpty()) {
         const QStringList lines = m_ignoreText->toPlainText().split(u'\n');
         const qsizetype line = lines.indexOf(problems.first().text);
-        message = u"Line %1 is not a valid regular expression: %2"_s.arg(line + 1).arg(problems.first().reason);
+        message = tr("Line %1 is not a valid regular expression: %2").arg(line + 1).arg(problems.first().reason);
     }
     m_ignoreStatus->setText(message);
     m_ignoreStatus->setVisible(!message.isEmpty());
@@ -678,7 +678,7 @@ QString UrlEntryDialog::checkAlertRules()
     QString message;
     if (m_alertOnly->isChecked() && rules.alertWhenAdded.isEmpty() && rules.alertWhenRemoved.isEmpty()
         && rules.alertOn.isEmpty() && rules.alertWhenNumber.isEmpty()) {
-        message = u"Choose at least one rule to be alerted by, or \"On any change\""_s;
+        message = tr("Choose at least one rule to be alerted by, or \"On any change\"");
     }
     for (const PageRules::Problem &problem : rules.validate()) {
         if (!message.isEmpty())
@@ -686,10 +686,11 @@ QString UrlEntryDialog::checkAlertRules()
         if (problem.kind == PageRules::Problem::Kind::AlertPattern) {
             const bool appears = rules.alertWhenAdded.contains(problem.text);
             const QStringList lines = (appears ? m_alertAdded : m_alertRemoved)->toPlainText().split(u'\n');
-            message = u"Line %1 of \"%2\" is not a valid regular expression: %3"_s.arg(lines.indexOf(problem.text) + 1)
-                          .arg(appears ? u"appears"_s : u"disappears"_s, problem.reason);
+            message = tr("Line %1 of \"%2\" is not a valid regular expression: %3")
+                          .arg(lines.indexOf(problem.text) + 1)
+                          .arg(appears ? tr("appears") : tr("disappears"), problem.reason);
         } else if (problem.kind == PageRules::Problem::Kind::AlertRule) {
-            message = u"The number rule is not valid: "_s + problem.reason;
+            message = tr("The number rule is not valid: ") + problem.reason;
         }
     }
     m_alertStatus->setText(message);
@@ -711,8 +712,9 @@ QString UrlEntryDialog::checkSelectors()
         qsizetype line = 0;
         while (line < lines.size() && lines[line].trimmed() != problem.text)
             ++line;
-        message = u"Line %1 of \"%2\" is not a valid selector: %3"_s.arg(line + 1).arg(
-            include ? u"Watch only these parts"_s : u"Leave out these parts"_s, problem.reason);
+        message = tr("Line %1 of \"%2\" is not a valid selector: %3")
+                      .arg(line + 1)
+                      .arg(include ? tr("Watch only these parts") : tr("Leave out these parts"), problem.reason);
     }
     m_selectorStatus->setText(message);
     m_selectorStatus->setVisible(!message.isEmpty());
@@ -788,9 +790,9 @@ void UrlEntryDialog::saveEntry()
         }
     }
     const std::pair<QLineEdit *, QString> numbers[] = {
-        {m_timeLimit, u"You have specified an invalid value in the delay field. Please re-enter."_s},
-        {m_slowTimeout, u"You have specified an invalid value in the timeout field. Please re-enter."_s},
-        {m_sizeThreshold, u"You have specified an invalid value in the size threshold field. Please re-enter."_s},
+        {m_timeLimit, tr("You have specified an invalid value in the delay field. Please re-enter.")},
+        {m_slowTimeout, tr("You have specified an invalid value in the timeout field. Please re-enter.")},
+        {m_sizeThreshold, tr("You have specified an invalid value in the size threshold field. Please re-enter.")},
     };
     for (const auto &[field, message] : numbers) {
         if (!isCount(field->text())) {

@@ -554,15 +554,30 @@ void UrlListEditor::setRowShown(QTreeWidgetItem *row, const UrlEntry &e) const
     showStatus(row);
 }
 
+QString UrlListEditor::resultText(const QString &result)
+{
+    // The file keeps the words in English; an error text is shown as the server wrote it.
+    if (result == QLatin1StringView(kResultNew))
+        return tr("New");
+    if (result == QLatin1StringView(kResultChanged))
+        return tr("Changed");
+    if (result == QLatin1StringView(kResultUnchanged))
+        return tr("Unchanged");
+    if (result == QLatin1StringView(kResultNoAlert))
+        return tr("Changed, no alert");
+    return result;
+}
+
 void UrlListEditor::showStatus(QTreeWidgetItem *row) const
 {
     const PageStatus status = statusOf(row->text(UrlColumn));
     QStyle *style = QApplication::style();
     row->setText(LastCheckedColumn,
                  status.lastChecked.isValid() ? datetime::fullText(status.lastChecked.toLocalTime()) : QString());
-    row->setText(ResultColumn, status.result);
+    const QString result = resultText(status.result);
+    row->setText(ResultColumn, result);
     row->setIcon(ResultColumn, status.failed() ? style->standardIcon(QStyle::SP_MessageBoxCritical) : QIcon());
-    row->setToolTip(ResultColumn, status.result);
+    row->setToolTip(ResultColumn, result);
     const bool failing = status.failing(m_context.settings.settings().failingAfterRuns);
     row->setIcon(DescriptionColumn, failing ? style->standardIcon(QStyle::SP_MessageBoxWarning) : QIcon());
     const QString why =

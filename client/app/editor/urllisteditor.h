@@ -102,6 +102,8 @@ private:
     void readStatus();
     PageStatus statusOf(const QString &url) const;
     void setRowShown(QTreeWidgetItem *row, const UrlEntry &e) const;
+    // The page status's result as the Result column shows it.
+    static QString resultText(const QString &result);
     void showStatus(QTreeWidgetItem *row) const;
 
     ListContext m_context;

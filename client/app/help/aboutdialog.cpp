@@ -37,9 +37,9 @@ AboutDialog::AboutDialog(QWidget *parent)
     name->setFont(big);
     auto *version = new QLabel(tr("Version ") + gui::shortVersionText(), this);
     version->setObjectName(u"version"_s);
-    auto *notices = new QLabel(u"Watches web pages for you and keeps what changed in your WebBoxes.\n"
-                               "Copyright \u00A9 Norvane Software. All rights reserved.\n"
-                               "Pagewarden uses the Qt toolkit (LGPL 3) and libcurl."_s,
+    auto *notices = new QLabel(tr("Watches web pages for you and keeps what changed in your WebBoxes.\n"
+                                  "Copyright \u00A9 Norvane Software. All rights reserved.\n"
+                                  "Pagewarden uses the Qt toolkit (LGPL 3) and libcurl."),
                                this);
     notices->setObjectName(u"notices"_s);
     auto *visit = new QLabel(tr("Visit Norvane Software:"), this);

@@ -30,7 +30,7 @@ TutorialWindow::TutorialWindow(QWidget *parent)
     setObjectName(u"tutorialwindow"_s);
     setWindowTitle(tr("Pagewarden Tutorial"));
     resize(553, 444);
-    auto *bar = addToolBar(u"Pages"_s);
+    auto *bar = addToolBar(tr("Pages"));
     bar->setObjectName(u"tutorialbar"_s);
     bar->setMovable(false);
     for (int n = 1; n <= 7; ++n) {

@@ -46,6 +46,7 @@
 #include <QMenuBar>
 #include <QMetaMethod>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStyle>
@@ -153,7 +154,7 @@ MainWindow::MainWindow(QWidget *parent)
         // The server tells it as a run ends: the time tells one run's line from the next's,
         // written as the WebBox writes its times.
         const QString now = datetime::fullText(Clock::currentDateTime());
-        const QString shown = text + u" at "_s + now.mid(now.indexOf(u' ') + 1);
+        const QString shown = transferInfoText(text, now.mid(now.indexOf(u' ') + 1));
         m_panels[1]->setText(shown);
         m_panels[1]->setToolTip(shown); // whole, should the window be narrow
     });
@@ -259,7 +260,7 @@ void MainWindow::createToolBars()
             &QAction::triggered, this, &QWidget::close);
 
     // The shortcut tabs live here; the bar shows only when there are shortcuts to show.
-    m_shortcutsBar = new QToolBar(u"Web Shortcuts"_s, this);
+    m_shortcutsBar = new QToolBar(tr("Web Shortcuts"), this);
     m_shortcutsBar->setObjectName(u"WebShortcuts"_s);
     m_shortcutsBar->setAllowedAreas(Qt::BottomToolBarArea);
     m_shortcutsBar->setFloatable(false);
@@ -347,7 +348,7 @@ void MainWindow::createWebBoxMenus()
             act(box);
         };
     };
-    const QString toOpen = u"You must first select a URL to open."_s;
+    const QString toOpen = tr("You must first select a URL to open.");
     m_activeWebBoxMenu->addAction(tr("&Open Graphic-Free"), this,
                                   onBox(toOpen, [](WebBoxWindow *box) { box->openInViewer(-1); }));
     QMenu *openUrl = m_activeWebBoxMenu->addMenu(tr("Open &URL"));
@@ -362,11 +363,11 @@ void MainWindow::createWebBoxMenus()
     sortBy->addAction(tr("&Read"), this, onBox({}, [](WebBoxWindow *box) { box->sortByRead(); }));
     sortBy->addAction(tr("&Newest First"), this, onBox({}, [](WebBoxWindow *box) { box->sortNewestFirst(); }));
     m_activeWebBoxMenu->addAction(
-        u"&Delete URL"_s, this,
-        onBox(u"You must first select a URL to delete."_s, [](WebBoxWindow *box) { box->deleteSelectedRecords(); }));
+        tr("&Delete URL"), this,
+        onBox(tr("You must first select a URL to delete."), [](WebBoxWindow *box) { box->deleteSelectedRecords(); }));
     m_activeWebBoxMenu->addAction(
-        u"&More Information"_s, this,
-        onBox(u"You must first select a URL."_s, [](WebBoxWindow *box) { box->showInformation(); }));
+        tr("&More Information"), this,
+        onBox(tr("You must first select a URL."), [](WebBoxWindow *box) { box->showInformation(); }));
     m_activeWebBoxMenu->setEnabled(false);
 
     m_webPageMenu = menuBar()->addMenu(tr("Web &Page"));
@@ -486,13 +487,27 @@ void MainWindow::createStatusBar()
     statusBar()->addPermanentWidget(m_progress);
 }
 
+QString MainWindow::transferInfoText(const QString &info, const QString &time)
+{
+    // The server's line is English, as every protocol line; its counts are shown in the
+    // interface's language.
+    static const QRegularExpression counts(
+        uR"(^Last Retrieval: \[Completed:(\d+)\] \[New/Modified:(\d+)\] \[Unchanged:(\d+)\] \[Errors:(\d+)\]$)"_s);
+    const QRegularExpressionMatch match = counts.match(info);
+    if (!match.hasMatch())
+        return tr("%1 at %2").arg(info, time);
+    return tr("Last Retrieval: [Completed:%1] [New/Modified:%2] [Unchanged:%3] [Errors:%4] at %5")
+        .arg(match.captured(1), match.captured(2), match.captured(3), match.captured(4), time);
+}
+
 void MainWindow::showProgress(const link::Progress &progress)
 {
     // A run can queue more lists as it goes: the bar takes the latest total.
     m_progress->setRange(0, std::max(progress.queued, 1));
     m_progress->setValue(progress.done);
-    QString text = progress.listName.isEmpty() ? u"Retrieving: "_s : u"Retrieving "_s + progress.listName + u": "_s;
-    text += u"%1 of %2 pages"_s.arg(progress.done).arg(progress.queued);
+    const QString pages = tr("%1 of %2 pages").arg(progress.done).arg(progress.queued);
+    const QString text = progress.listName.isEmpty() ? tr("Retrieving: %1").arg(pages)
+                                                     : tr("Retrieving %1: %2").arg(progress.listName, pages);
     m_progress->setFormat(QString(text).replace(u'%', u"%%"_s));
     m_progress->setToolTip(text);
     m_progress->show();

@@ -149,6 +149,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The server's line on the last run, with the time it came, for the status bar.
+    static QString transferInfoText(const QString &info, const QString &time);
     void createActions();
     void createMenus();
     void createToolBars();

@@ -35,8 +35,9 @@ QPixmap picture()
     painter.setFont(small);
     painter.setPen(Qt::darkGray);
     painter.drawText(QRect(160, 118, 230, 24), Qt::AlignLeft | Qt::AlignVCenter,
-                     u"Version "_s + gui::shortVersionText());
-    painter.drawText(QRect(160, 144, 230, 24), Qt::AlignLeft | Qt::AlignVCenter, u"Web-page change monitor"_s);
+                     WelcomeSplash::tr("Version ") + gui::shortVersionText());
+    painter.drawText(QRect(160, 144, 230, 24), Qt::AlignLeft | Qt::AlignVCenter,
+                     WelcomeSplash::tr("Web-page change monitor"));
     return pixmap;
 }
 

@@ -23,9 +23,16 @@ namespace pw::client {
 
 namespace {
 
-constexpr const char16_t *kStandardNames[] = {u"Black", u"Maroon",  u"Green",  u"Olive", u"Navy", u"Purple",
-                                              u"Teal",  u"Gray",    u"Silver", u"Red",   u"Lime", u"Yellow",
-                                              u"Blue",  u"Fuchsia", u"Aqua",   u"White"};
+// The names the font setting stores; the list shows them translated.
+constexpr const char *kStandardNames[] = {
+    QT_TRANSLATE_NOOP("pw::client::FontChooser", "Black"),  QT_TRANSLATE_NOOP("pw::client::FontChooser", "Maroon"),
+    QT_TRANSLATE_NOOP("pw::client::FontChooser", "Green"),  QT_TRANSLATE_NOOP("pw::client::FontChooser", "Olive"),
+    QT_TRANSLATE_NOOP("pw::client::FontChooser", "Navy"),   QT_TRANSLATE_NOOP("pw::client::FontChooser", "Purple"),
+    QT_TRANSLATE_NOOP("pw::client::FontChooser", "Teal"),   QT_TRANSLATE_NOOP("pw::client::FontChooser", "Gray"),
+    QT_TRANSLATE_NOOP("pw::client::FontChooser", "Silver"), QT_TRANSLATE_NOOP("pw::client::FontChooser", "Red"),
+    QT_TRANSLATE_NOOP("pw::client::FontChooser", "Lime"),   QT_TRANSLATE_NOOP("pw::client::FontChooser", "Yellow"),
+    QT_TRANSLATE_NOOP("pw::client::FontChooser", "Blue"),   QT_TRANSLATE_NOOP("pw::client::FontChooser", "Fuchsia"),
+    QT_TRANSLATE_NOOP("pw::client::FontChooser", "Aqua"),   QT_TRANSLATE_NOOP("pw::client::FontChooser", "White")};
 
 QColor toColor(Rgb rgb)
 {
@@ -90,10 +97,9 @@ FontChooser::FontChooser(QWidget *parent)
     auto *colourRow = new QHBoxLayout;
     m_colours = new QComboBox(this);
     m_colours->setObjectName(u"colourlist"_s);
-    for (const char16_t *name : kStandardNames) {
-        const QString text = QString::fromUtf16(name);
-        const QColor colour = toColor(standardColour(text).value_or(Rgb{}));
-        m_colours->addItem(swatch(colour), text, colour);
+    for (const char *name : kStandardNames) {
+        const QColor colour = toColor(standardColour(QString::fromLatin1(name)).value_or(Rgb{}));
+        m_colours->addItem(swatch(colour), tr(name), colour);
     }
     auto *colourLabel = new QLabel(tr("&Color:"), this);
     colourLabel->setBuddy(m_colours);
@@ -133,7 +139,7 @@ void FontChooser::selectColour(const QColor &colour)
         m_colours->removeItem(m_colours->count() - 1);
     int index = m_colours->findData(colour);
     if (index < 0) {
-        m_colours->addItem(swatch(colour), u"Custom"_s, colour);
+        m_colours->addItem(swatch(colour), tr("Custom"), colour);
         index = m_colours->count() - 1;
     }
     m_colours->setCurrentIndex(index);

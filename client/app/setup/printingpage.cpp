@@ -23,20 +23,23 @@ namespace {
 
 struct FontRow
 {
-    const char16_t *caption;
+    const char *caption; // translated where shown
     const char16_t *detailsName;
     const char16_t *sampleName;
     const char16_t *buttonName;
-    const char16_t *sample;
+    const char *sample;
 };
 
 constexpr FontRow kRows[3] = {
-    {u"Title Font/Size:", u"titledetails", u"titlesample", u"titlefontbtn",
-     u"This is what your title will look like at 8pt font. "},
-    {u"Subtitles Font/Size:", u"subtitledetails", u"subtitlesample", u"subtitlefontbtn",
-     u"This is what your subtitle will look like at 8pt font. "},
-    {u"Main Body Font/Size:", u"bodydetails", u"bodysample", u"bodyfontbtn",
-     u"This is what your body text will look like at 8pt font. "},
+    {QT_TRANSLATE_NOOP("pw::client::PrintingPage", "Title Font/Size:"), u"titledetails", u"titlesample",
+     u"titlefontbtn",
+     QT_TRANSLATE_NOOP("pw::client::PrintingPage", "This is what your title will look like at 8pt font. ")},
+    {QT_TRANSLATE_NOOP("pw::client::PrintingPage", "Subtitles Font/Size:"), u"subtitledetails", u"subtitlesample",
+     u"subtitlefontbtn",
+     QT_TRANSLATE_NOOP("pw::client::PrintingPage", "This is what your subtitle will look like at 8pt font. ")},
+    {QT_TRANSLATE_NOOP("pw::client::PrintingPage", "Main Body Font/Size:"), u"bodydetails", u"bodysample",
+     u"bodyfontbtn",
+     QT_TRANSLATE_NOOP("pw::client::PrintingPage", "This is what your body text will look like at 8pt font. ")},
 };
 
 } // namespace
@@ -64,7 +67,7 @@ PrintingPage::PrintingPage(PrintSetup &printSetup, QWidget *parent)
         m_details[i] = new QLabel(fonts);
         m_details[i]->setObjectName(QString::fromUtf16(row.detailsName));
         m_details[i]->hide();
-        m_samples[i] = new QLabel(QString::fromUtf16(row.sample), fonts);
+        m_samples[i] = new QLabel(tr(row.sample), fonts);
         m_samples[i]->setObjectName(QString::fromUtf16(row.sampleName));
         m_samples[i]->setFrameShape(QFrame::StyledPanel);
         m_samples[i]->setMinimumHeight(24);
@@ -73,7 +76,7 @@ PrintingPage::PrintingPage(PrintSetup &printSetup, QWidget *parent)
         set->setAutoDefault(false);
         const auto role = static_cast<FontRole>(i);
         connect(set, &QPushButton::clicked, this, [this, role] { chooseFont(role); });
-        auto *caption = new QLabel(QString::fromUtf16(row.caption), fonts);
+        auto *caption = new QLabel(tr(row.caption), fonts);
         caption->setBuddy(set);
         grid->addWidget(caption, i * 2, 0);
         grid->addWidget(set, i * 2, 1, Qt::AlignRight);

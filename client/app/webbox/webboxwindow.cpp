@@ -110,7 +110,7 @@ WebBoxWindow::WebBoxWindow(QMdiArea *area, int slot, const QString &name, QWidge
     m_inbox = list;
     m_inbox->setObjectName(u"inbox"_s);
     m_inbox->setHeaderLabels({tr("Description"), tr("URL"), tr("Date/Time"), tr("Found")});
-    m_inbox->headerItem()->setToolTip(FoundColumn, u"Whether the page was new to the list or had changed"_s);
+    m_inbox->headerItem()->setToolTip(FoundColumn, tr("Whether the page was new to the list or had changed"));
     m_inbox->viewport()->installEventFilter(this);
     m_inbox->setRootIsDecorated(false);
     m_inbox->setUniformRowHeights(true);
@@ -523,7 +523,7 @@ void WebBoxWindow::markFound(QTreeWidgetItem *row) const
     if (status.newPageFile.isEmpty())
         row->setText(FoundColumn, {});
     else
-        row->setText(FoundColumn, status.isNewRecord(fileOf(row)) ? u"New"_s : u"Changed"_s);
+        row->setText(FoundColumn, status.isNewRecord(fileOf(row)) ? tr("New") : tr("Changed"));
 }
 
 void WebBoxWindow::keepOnePurge()
@@ -562,8 +562,8 @@ PageViewer *WebBoxWindow::openInViewer(int row)
     const QString path = fileOf(item);
     const QString description = item->text(0);
     if (!QFileInfo(path).isFile()) {
-        gui::Prompt::error(this, u"Corresponding local HTML file could not be found. Please retrieve this WebBox "
-                                 "again."_s);
+        gui::Prompt::error(this, tr("Corresponding local HTML file could not be found. Please retrieve this WebBox "
+                                    "again."));
         return nullptr;
     }
     item->setCheckState(0, Qt::Checked);

@@ -60,7 +60,7 @@ QWidget *wizardPage(const QString &caption, QLayout *content, const QList<QPushB
 } // namespace
 
 BookmarkImportWizard::BookmarkImportWizard(UrlListEditor &editor, const Settings &settings)
-    : StackedWizard(&editor, u"bookmarks"_s, u"Import Bookmark Wizard"_s, {540, 400})
+    : StackedWizard(&editor, u"bookmarks"_s, tr("Import Bookmark Wizard"), {540, 400})
     , m_editor(editor)
     , m_settings(settings)
 {
@@ -93,7 +93,7 @@ QWidget *BookmarkImportWizard::browsersPage()
     m_filePath = new QLineEdit;
     m_filePath->setObjectName(u"bookmarkpath"_s);
     m_filePath->setEnabled(false);
-    QPushButton *browse = button(u"Browse..."_s, u"browsebtn"_s, nullptr);
+    QPushButton *browse = button(tr("Browse..."), u"browsebtn"_s, nullptr);
     browse->setEnabled(false);
     connect(m_bookmarkFile, &QCheckBox::toggled, m_filePath, &QWidget::setEnabled);
     connect(m_bookmarkFile, &QCheckBox::toggled, browse, &QWidget::setEnabled);
@@ -104,12 +104,12 @@ QWidget *BookmarkImportWizard::browsersPage()
     fileRow->addWidget(m_filePath, 1);
     fileRow->addWidget(browse);
     auto *content = new QVBoxLayout;
-    content->addWidget(note(u"The Import Bookmark Wizard will automatically retrieve all bookmarks from web "
-                            "browsers on this computer. You will be able to specify which of those bookmarks you "
-                            "would like to monitor on the following page."_s,
+    content->addWidget(note(tr("The Import Bookmark Wizard will automatically retrieve all bookmarks from web "
+                               "browsers on this computer. You will be able to specify which of those bookmarks you "
+                               "would like to monitor on the following page."),
                             nullptr));
     content->addWidget(
-        note(u"Please select the web browsers from which you would like to retrieve bookmarks:"_s, nullptr));
+        note(tr("Please select the web browsers from which you would like to retrieve bookmarks:"), nullptr));
     content->addWidget(m_chromium);
     content->addWidget(m_firefox);
     content->addWidget(m_bookmarkFile);
@@ -117,9 +117,9 @@ QWidget *BookmarkImportWizard::browsersPage()
     content->addStretch();
 
     const auto [back, cancel, help] = pageButtons(1, nullptr);
-    QPushButton *next = button(u"Next"_s, u"next1btn"_s, nullptr, true);
+    QPushButton *next = button(tr("Next"), u"next1btn"_s, nullptr, true);
     connect(next, &QPushButton::clicked, this, &BookmarkImportWizard::nextFromBrowsers);
-    return wizardPage(u"Choose Browsers"_s, content, {next, cancel, help}, this);
+    return wizardPage(tr("Choose Browsers"), content, {next, cancel, help}, this);
 }
 
 QWidget *BookmarkImportWizard::bookmarksPage()
@@ -128,13 +128,13 @@ QWidget *BookmarkImportWizard::bookmarksPage()
     auto *content = new QVBoxLayout;
     content->addWidget(m_bookmarkTree, 1);
     content->addWidget(
-        note(u"Please select the URL(s) you wish to import by clicking the appropriate checkboxes."_s, nullptr));
-    QPushButton *all = button(u"Select All"_s, u"selectallbtn"_s, nullptr);
+        note(tr("Please select the URL(s) you wish to import by clicking the appropriate checkboxes."), nullptr));
+    QPushButton *all = button(tr("Select All"), u"selectallbtn"_s, nullptr);
     const auto [back, cancel, help] = pageButtons(2, nullptr);
-    QPushButton *next = button(u"Next"_s, u"next2btn"_s, nullptr, true);
+    QPushButton *next = button(tr("Next"), u"next2btn"_s, nullptr, true);
     connect(all, &QPushButton::clicked, this, &BookmarkImportWizard::selectAll);
     connect(next, &QPushButton::clicked, this, &BookmarkImportWizard::nextFromBookmarks);
-    return wizardPage(u"Available URL(s) to Import"_s, content, {all, back, next, cancel, help}, this);
+    return wizardPage(tr("Available URL(s) to Import"), content, {all, back, next, cancel, help}, this);
 }
 
 QWidget *BookmarkImportWizard::selectedPage()
@@ -143,17 +143,17 @@ QWidget *BookmarkImportWizard::selectedPage()
     auto *content = new QVBoxLayout;
     content->addWidget(m_selectedTree, 1);
     content->addWidget(
-        note(u"If you wish to remove a URL from this list, return to the previous page and deselect it."_s, nullptr));
+        note(tr("If you wish to remove a URL from this list, return to the previous page and deselect it."), nullptr));
     const auto [back, cancel, help] = pageButtons(3, nullptr);
-    QPushButton *saveButton = button(u"Save"_s, u"savebtn"_s, nullptr, true);
+    QPushButton *saveButton = button(tr("Save"), u"savebtn"_s, nullptr, true);
     connect(saveButton, &QPushButton::clicked, this, &BookmarkImportWizard::save);
-    return wizardPage(u"Selected URL(s)"_s, content, {back, saveButton, cancel, help}, this);
+    return wizardPage(tr("Selected URL(s)"), content, {back, saveButton, cancel, help}, this);
 }
 
 void BookmarkImportWizard::browseFile()
 {
-    const QString file = QFileDialog::getOpenFileName(this, u"Bookmark File"_s, m_filePath->text(),
-                                                      u"Bookmark files (*.html *.htm);;All files (*)"_s);
+    const QString file = QFileDialog::getOpenFileName(this, tr("Bookmark File"), m_filePath->text(),
+                                                      tr("Bookmark files (*.html *.htm);;All files (*)"));
     if (!file.isEmpty())
         m_filePath->setText(file);
 }
@@ -230,7 +230,7 @@ void BookmarkImportWizard::save()
             const QString url = m_selectedTree->topLevelItem(i)->text(1);
             if (m_editor.urlExists(url)) {
                 const auto answer = gui::Prompt::confirm(
-                    this, u"URL \""_s + url + u"\" already exists in the current URL List. Ignore and continue?"_s,
+                    this, tr("URL \"%1\" already exists in the current URL List. Ignore and continue?").arg(url),
                     gui::Prompt::Buttons::YesNo);
                 if (answer == gui::Prompt::Answer::Yes)
                     continue;

@@ -7,6 +7,8 @@
 
 #include "store/fileio.h"
 
+#include <QCoreApplication>
+
 #include <optional>
 #include <utility>
 
@@ -34,7 +36,7 @@ public:
     void show(QLatin1StringView suffix) const
     {
         if (!stopped() && m_job.status)
-            m_job.status(u"Processing "_s + m_job.url + suffix);
+            m_job.status(QCoreApplication::translate("pw::server::SlotPool", "Processing %1").arg(m_job.url + suffix));
     }
 
     // A step's progress; false when the pass ends here.

@@ -5,6 +5,7 @@
 #include "store/pagerules.h"
 #include "store/urllist.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -94,7 +95,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    QString m_text = QStringLiteral("Idle");
+    QString m_text = QCoreApplication::translate("pw::server::SlotPool", "Idle");
 };
 
 // A fetched page for a worker to judge and keep.

@@ -10,6 +10,8 @@
 #include "store/textlines.h"
 #include "store/webbox.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 namespace pw::server {
@@ -135,7 +137,7 @@ PageResult PageSteps::run()
     if (stopped())
         return discarded();
 
-    show(u"Processing "_s + m_page.url);
+    show(QCoreApplication::translate("pw::server::SlotPool", "Processing %1").arg(m_page.url));
     const FetchResult &response = m_task.response;
     m_result.webBoxLines = {m_task.listName,
                             m_page.description,

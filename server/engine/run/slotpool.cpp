@@ -114,7 +114,7 @@ void SlotPool::stop(int slot)
     s.stop->store(true);
     s.stopping = true;
     s.fetcher->abort();
-    setStatus(slot, u"Stopping..."_s);
+    setStatus(slot, tr("Stopping..."));
 }
 
 void SlotPool::shutdown()
@@ -178,7 +178,7 @@ bool SlotPool::fetch(int slot)
         m_renderGate.setLimit(s.settings.browserRenders);
         s.browser->setRenderOptions(s.settings.browser, page.waitFor, page.timeLimit);
         s.fetcher = s.browser;
-        show(slot, u"Rendering "_s + page.url);
+        show(slot, tr("Rendering %1").arg(page.url));
     } else {
         s.fetcher = s.curl;
     }
@@ -214,7 +214,7 @@ void SlotPool::fetched(int slot, FetchResult &&result)
         return;
     }
 
-    show(slot, u"Transfer Completed on "_s + page.url);
+    show(slot, tr("Transfer Completed on %1").arg(page.url));
     JudgementBasis basis;
     basis.byText = page.rules.byText();
     basis.storedLastModified = page.storedLastModified;
@@ -250,7 +250,7 @@ void SlotPool::worked(int slot, PageResult &&result)
 void SlotPool::finishPage(int slot, PageResult &&result)
 {
     m_host.pageDone(slot, m_slots[slot - 1].work, std::move(result));
-    show(slot, u"Idle"_s);
+    show(slot, tr("Idle"));
 }
 
 void SlotPool::end(int slot)
@@ -267,7 +267,7 @@ void SlotPool::end(int slot)
 void SlotPool::ended(int slot)
 {
     Slot &s = m_slots[slot - 1];
-    setStatus(slot, u"Idle"_s);
+    setStatus(slot, tr("Idle"));
     s.stopping = false;
     s.ending = false;
     s.active = false;
