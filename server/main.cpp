@@ -73,8 +73,10 @@ int main(int argc, char *argv[])
                          &pw::server::MainWindow::restore);
         window->present(commandLine.isSet(minimized));
     } catch (const std::exception &) {
-        pw::gui::Prompt::error(nullptr, u"Pagewarden Server may have difficulty starting due to a system error or low "
-                                        "system resources. Please restart."_s);
+        pw::gui::Prompt::error(
+            nullptr, QCoreApplication::translate("wardserv", "Pagewarden Server may have difficulty starting due "
+                                                             "to a system error or low system resources. Please "
+                                                             "restart."));
         return 1;
     }
 
@@ -85,8 +87,9 @@ int main(int argc, char *argv[])
     try {
         return QApplication::exec();
     } catch (const std::exception &) {
-        pw::gui::Prompt::error(nullptr, u"There was an unrecoverable error during the operation of Pagewarden "
-                                        "Server. Please restart."_s);
+        pw::gui::Prompt::error(nullptr, QCoreApplication::translate("wardserv",
+                                                                    "There was an unrecoverable error during the "
+                                                                    "operation of Pagewarden Server. Please restart."));
         return 1;
     }
 }

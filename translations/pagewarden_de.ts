@@ -2694,6 +2694,10 @@ Pagewarden verwendet das Qt-Toolkit (LGPL 3) und libcurl.</translation>
         <source>Corresponding local HTML file could not be found. Please retrieve this WebBox again.</source>
         <translation>Die zugehörige lokale HTML-Datei wurde nicht gefunden. Bitte rufen Sie diese WebBox erneut ab.</translation>
     </message>
+    <message>
+        <source>Graphic-Free (%1) [%2 ... %3]</source>
+        <translation>Grafikfrei (%1) [%2 ... %3]</translation>
+    </message>
 </context>
 <context>
     <name>pw::client::WebBoxWindows</name>
@@ -3320,6 +3324,17 @@ Pagewarden verwendet das Qt-Toolkit (LGPL 3) und libcurl.</translation>
     <message>
         <source>Idle</source>
         <translation>Bereit</translation>
+    </message>
+</context>
+<context>
+    <name>wardserv</name>
+    <message>
+        <source>Pagewarden Server may have difficulty starting due to a system error or low system resources. Please restart.</source>
+        <translation>Der Pagewarden-Server kann wegen eines Systemfehlers oder knapper Systemressourcen möglicherweise nicht richtig starten. Bitte starten Sie ihn neu.</translation>
+    </message>
+    <message>
+        <source>There was an unrecoverable error during the operation of Pagewarden Server. Please restart.</source>
+        <translation>Im Pagewarden-Server ist ein nicht behebbarer Fehler aufgetreten. Bitte starten Sie ihn neu.</translation>
     </message>
 </context>
 </TS>

@@ -7,8 +7,14 @@
 #include "client/app/editor/urlentrydialog.h"
 #include "client/app/editor/urllisteditor.h"
 #include "client/app/setup/setupdialog.h"
+#include "client/app/webbox/pageviewer.h"
+#include "client/app/webbox/webboxwindow.h"
+#include "client/app/webbox/webboxwindows.h"
 #include "gui/prompt.h"
 #include "gui/translation.h"
+#include "store/paths.h"
+#include "store/webbox.h"
+#include "support/testhome.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -107,6 +113,36 @@ private Q_SLOTS:
         dialog->findChild<QPushButton *>(u"cancelbtn"_s)->click();
         editor->setModified(false);
         editor->close();
+    }
+
+    // A page's window has a caption in the user's language, and its line in the list of
+    // open windows stays English, as the next start reads it.
+    void windowListStaysEnglish()
+    {
+        pwtest::StartedClient f;
+        f.client.addLists({u"News"_s});
+        f.client.writeIndex("Pagewarden\r\n\tNews\r\n");
+        const pw::WebBoxEntry record{u"A"_s,
+                                     u"http://a.example/"_s,
+                                     u"*"_s,
+                                     u"11"_s,
+                                     f.client.home.writeFile(u"home/webdata/News/p1.htm"_s, "<p>page</p>"),
+                                     u"3/7/1999 9:05:12 PM"_s,
+                                     false};
+        QVERIFY(pw::writeLocked(pw::paths::webBoxFile(pw::paths::dataDir(), u"News"_s),
+                                pw::webBoxHeader(u"News"_s) + pw::formatWebBoxRecord(record)));
+        f.start();
+        f.window->show();
+        pw::client::WebBoxWindow *box = f.window->webBoxes().window(f.window->showWebBox(u"News"_s));
+        QVERIFY(box);
+        pw::client::PageViewer *viewer = box->openInViewer(0);
+        QVERIFY(viewer);
+        QCOMPARE(viewer->windowTitle(), german() ? u"Grafikfrei (News) [A ... 3/7/1999 9:05:12 PM]"_s
+                                                 : u"Graphic-Free (News) [A ... 3/7/1999 9:05:12 PM]"_s);
+        f.window->recordOpenWindows();
+        QFile list(pw::paths::windowListFile());
+        QVERIFY(list.open(QIODevice::ReadOnly));
+        QCOMPARE(list.readAll(), QByteArray("WebBox [News]\r\nGraphic-Free (News) [A ... 3/7/1999 9:05:12 PM]\r\n"));
     }
 
     // Each window the client makes, shown or not yet, with the editor and its entry dialog

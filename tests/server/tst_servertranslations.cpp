@@ -32,7 +32,8 @@ private Q_SLOTS:
         pw::server::ServerCore core;
         core.start(0);
         pw::server::MainWindow window(core);
-        pw::server::ClosePrompt prompt(true, [] { return false; }, &window);
+        pw::server::ClosePrompt prompt(
+            true, [] { return false; }, &window);
         QCOMPARE(window.findChild<QLabel *>(u"slot1"_s)->text(), u"Bereit"_s);
         QCOMPARE(window.findChild<QLabel *>(u"statusPanel0"_s)->text(), u"Pagewarden ist bereit."_s);
         const QStringList left = pwtest::englishTexts(QApplication::allWidgets());
@@ -47,7 +48,8 @@ private Q_SLOTS:
         const QList<pw::server::ListNews> lists{{u"News"_s, 2, {}}, {u"Preise"_s, 1, {}}};
         QCOMPARE(pw::server::RunNotifier::summary(3, lists), u"3 neue oder geänderte Seiten in News, Preise"_s);
         QCOMPARE(pw::server::RunNotifier::summary(1, {}), u"1 neue oder geänderte Seite"_s);
-        QCOMPARE(pw::server::RunNotifier::newsBody(lists.first(1)), u"Klicken Sie, um die WebBox von News zu öffnen."_s);
+        QCOMPARE(pw::server::RunNotifier::newsBody(lists.first(1)),
+                 u"Klicken Sie, um die WebBox von News zu öffnen."_s);
     }
 };
 

@@ -848,8 +848,13 @@ void MainWindow::recordOpenWindows()
     QList<QByteArray> captions;
     for (QMdiSubWindow *child : m_mdi->subWindowList()) {
         // A WebBox window's title carries its unread count; the record is its plain name.
+        // A page's window is recorded in English, as the next start reads it.
         const auto *webBox = qobject_cast<const WebBoxWindow *>(child->widget());
-        captions.append((webBox ? webBox->plainCaption() : child->windowTitle()).toUtf8());
+        const auto *viewer = qobject_cast<const PageViewer *>(child->widget());
+        const QString caption = webBox                                           ? webBox->plainCaption()
+                                : viewer && !viewer->windowListCaption.isEmpty() ? viewer->windowListCaption
+                                                                                 : child->windowTitle();
+        captions.append(caption.toUtf8());
     }
     QString error;
     if (!writeFileAtomic(paths::windowListFile(), joinCrLf(captions), &error))

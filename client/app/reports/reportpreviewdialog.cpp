@@ -55,7 +55,7 @@ ReportPreviewDialog::ReportPreviewDialog(std::unique_ptr<ReportDocument> documen
     auto *bar = new QHBoxLayout;
     m_pageInfo = new QLabel(this);
     m_pageInfo->setObjectName(u"pageinfo"_s);
-    m_pageInfo->setMinimumWidth(m_pageInfo->fontMetrics().horizontalAdvance(u"9999 of 9999"_s));
+    m_pageInfo->setMinimumWidth(m_pageInfo->fontMetrics().horizontalAdvance(tr("%1 of %2").arg(9999).arg(9999)));
     auto *previous = new QToolButton(this);
     previous->setObjectName(u"prevbtn"_s);
     previous->setIcon(style()->standardIcon(QStyle::SP_ArrowLeft));

@@ -29,6 +29,9 @@ public:
     QString statusText() const;
 
     int webBoxSlot = 0;
+    // Its line in the list of open windows: the caption in English, whatever the
+    // interface's language, so the next start finds the page again.
+    QString windowListCaption;
     int browserSlot = 0;
     QString pagePath;
 

@@ -589,7 +589,8 @@ PageViewer *WebBoxWindow::openInViewer(int row)
     m_browsers[slot] = viewer;
     viewer->webBoxSlot = m_slot;
     viewer->browserSlot = slot;
-    viewer->setWindowTitle(u"Graphic-Free ("_s + m_name + u") ["_s + description + u" ... "_s + dateTime + u"]"_s);
+    viewer->windowListCaption = u"Graphic-Free ("_s + m_name + u") ["_s + description + u" ... "_s + dateTime + u"]"_s;
+    viewer->setWindowTitle(tr("Graphic-Free (%1) [%2 ... %3]").arg(m_name, description, dateTime));
     connect(viewer, &PageViewer::closed, this, &WebBoxWindow::browserClosed);
     QMdiSubWindow *frame = area->addSubWindow(viewer);
     viewer->setEnabled(false);
