@@ -548,7 +548,9 @@ private Q_SLOTS:
         editor->addUrl();
         UrlEntryDialog *dialog = entryDialog(editor);
         const QRect room = dialog->screen()->availableGeometry();
-        QVERIFY(dialog->height() <= room.height());
+        // The tall pages are taller than this screen: the dialog takes the room it may,
+        // not the first page's height.
+        QCOMPARE(dialog->height(), room.height() * 9 / 10);
         auto *pages = control<QTabWidget>(dialog, u"pages"_s);
         pages->setCurrentIndex(1);
         auto *scroller = qobject_cast<QScrollArea *>(pages->currentWidget());

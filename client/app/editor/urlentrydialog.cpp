@@ -45,6 +45,10 @@ public:
     }
 
     QSize sizeHint() const override { return widget()->sizeHint(); }
+    // The first page's text wraps, so the dialog's height is asked for a width; a tab
+    // widget then hears only from pages that answer, and would be as short as that page.
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int) const override { return sizeHint().height(); }
     QSize minimumSizeHint() const override
     {
         return {widget()->minimumSizeHint().width(), std::min(widget()->minimumSizeHint().height(), 200)};
