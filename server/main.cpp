@@ -45,7 +45,8 @@ int main(int argc, char *argv[])
         store->beginGroup(u"Defaults"_s);
         pw::gui::installTranslations(pw::settings::readText(*store, pw::settings::kLanguage, u"System"_s));
     }
-    QApplication::setApplicationDisplayName(u"Pagewarden Server"_s);
+    // The desktop adds it to window titles that do not end with it: in the window's language.
+    QApplication::setApplicationDisplayName(QCoreApplication::translate("wardserv", "Pagewarden Server"));
     QApplication::setQuitOnLastWindowClosed(false);
 
     pw::gui::SingleInstance instance(u"wardserv"_s);

@@ -2240,15 +2240,15 @@ Pagewarden verwendet das Qt-Toolkit (LGPL 3) und libcurl.</translation>
     </message>
     <message>
         <source>You have specified an invalid value in the delay field. Please re-enter.</source>
-        <translation>Das Feld für die Wartezeit enthält einen ungültigen Wert. Bitte geben Sie ihn erneut ein.</translation>
+        <translation>Das Feld „HTTP-Zeitlimit“ enthält einen ungültigen Wert. Bitte geben Sie ihn erneut ein.</translation>
     </message>
     <message>
         <source>You have specified an invalid value in the timeout field. Please re-enter.</source>
-        <translation>Das Feld für die Zeitüberschreitung enthält einen ungültigen Wert. Bitte geben Sie ihn erneut ein.</translation>
+        <translation>Das Feld „Zeitlimit ohne Daten“ enthält einen ungültigen Wert. Bitte geben Sie ihn erneut ein.</translation>
     </message>
     <message>
         <source>You have specified an invalid value in the size threshold field. Please re-enter.</source>
-        <translation>Das Feld für die Größenschwelle enthält einen ungültigen Wert. Bitte geben Sie ihn erneut ein.</translation>
+        <translation>Das Feld „Byte-Schwelle“ enthält einen ungültigen Wert. Bitte geben Sie ihn erneut ein.</translation>
     </message>
 </context>
 <context>
@@ -3335,6 +3335,10 @@ Pagewarden verwendet das Qt-Toolkit (LGPL 3) und libcurl.</translation>
     <message>
         <source>There was an unrecoverable error during the operation of Pagewarden Server. Please restart.</source>
         <translation>Im Pagewarden-Server ist ein nicht behebbarer Fehler aufgetreten. Bitte starten Sie ihn neu.</translation>
+    </message>
+    <message>
+        <source>Pagewarden Server</source>
+        <translation>Pagewarden-Server</translation>
     </message>
 </context>
 </TS>
