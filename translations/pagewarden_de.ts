@@ -613,7 +613,7 @@ Pagewarden verwendet das Qt-Toolkit (LGPL 3) und libcurl.</translation>
     </message>
     <message>
         <source>First</source>
-        <translation>Erste</translation>
+        <translation>Zum Anfang</translation>
     </message>
     <message>
         <source>&amp;Drill Down</source>
@@ -1053,7 +1053,7 @@ Pagewarden verwendet das Qt-Toolkit (LGPL 3) und libcurl.</translation>
     </message>
     <message>
         <source>You must first select a URL to delete.</source>
-        <translation>Wählen Sie zuerst die URL, die gelöscht werden soll.</translation>
+        <translation>Bitte wählen Sie zuerst eine URL zum Löschen.</translation>
     </message>
     <message>
         <source>&amp;More Information</source>
@@ -1061,7 +1061,7 @@ Pagewarden verwendet das Qt-Toolkit (LGPL 3) und libcurl.</translation>
     </message>
     <message>
         <source>You must first select a URL.</source>
-        <translation>Wählen Sie zuerst eine URL.</translation>
+        <translation>Bitte wählen Sie zuerst eine URL.</translation>
     </message>
     <message>
         <source>%1 at %2</source>
@@ -1832,7 +1832,7 @@ Pagewarden verwendet das Qt-Toolkit (LGPL 3) und libcurl.</translation>
     </message>
     <message>
         <source>Render the page with a browser (for pages built by JavaScript)</source>
-        <translation>Die Seite mit einem Browser darstellen (für Seiten, die JavaScript aufbaut)</translation>
+        <translation>Die Seite mit einem Browser darstellen (für Seiten, die per JavaScript aufgebaut werden)</translation>
     </message>
     <message>
         <source>Load the page in a headless Chromium and watch the text its scripts write</source>
@@ -2836,11 +2836,11 @@ Pagewarden verwendet das Qt-Toolkit (LGPL 3) und libcurl.</translation>
     </message>
     <message>
         <source>You must enter a valid HTTP Timeout value.</source>
-        <translation>Bitte geben Sie eine gültige HTTP-Zeitüberschreitung ein.</translation>
+        <translation>Bitte geben Sie ein gültiges HTTP-Zeitlimit ein.</translation>
     </message>
     <message>
         <source>You must enter a valid Slow Timeout value.</source>
-        <translation>Bitte geben Sie eine gültige Zeitüberschreitung für langsame Übertragungen ein.</translation>
+        <translation>Bitte geben Sie ein gültiges Zeitlimit ohne Daten ein.</translation>
     </message>
     <message>
         <source>You must enter a valid Byte Threshold value.</source>
@@ -3152,7 +3152,7 @@ Pagewarden verwendet das Qt-Toolkit (LGPL 3) und libcurl.</translation>
     </message>
     <message>
         <source>Completed:</source>
-        <translation>Erledigt:</translation>
+        <translation>Abgeschlossen:</translation>
     </message>
     <message>
         <source>New/Modified:</source>
