@@ -15,13 +15,13 @@ QString boxTitle;
 std::optional<Prompt::Answer> nextAnswer;
 std::function<void(const QString &)> logger;
 
-bool headless()
+} // namespace
+
+bool Prompt::headless()
 {
     return QGuiApplication::platformName() == QLatin1String("offscreen")
            || QGuiApplication::platformName() == QLatin1String("minimal");
 }
-
-} // namespace
 
 void Prompt::setTitle(const QString &title)
 {

@@ -35,6 +35,9 @@ public:
     static const QStringList &shown();
     static void clearShown();
     static void setLogger(std::function<void(const QString &)> log);
+    // No screen to show a box on (offscreen or minimal platform): messages go to standard
+    // error and the logger instead.
+    static bool headless();
 
 private:
     static void show(QWidget *parent, const QString &text, bool isError);

@@ -19,6 +19,18 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A message that ends the server. Without a screen it goes to the action log, which stays
+// English whatever the interface's language.
+void showFatal(const char *text)
+{
+    pw::gui::Prompt::error(nullptr, pw::gui::Prompt::headless() ? QString::fromLatin1(text)
+                                                                : QCoreApplication::translate("wardserv", text));
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     // A long-running server that highlights large pages over and over: keep freed memory for
@@ -74,10 +86,8 @@ int main(int argc, char *argv[])
                          &pw::server::MainWindow::restore);
         window->present(commandLine.isSet(minimized));
     } catch (const std::exception &) {
-        pw::gui::Prompt::error(
-            nullptr, QCoreApplication::translate("wardserv", "Pagewarden Server may have difficulty starting due "
-                                                             "to a system error or low system resources. Please "
-                                                             "restart."));
+        showFatal(QT_TRANSLATE_NOOP("wardserv", "Pagewarden Server may have difficulty starting due to a system "
+                                                "error or low system resources. Please restart."));
         return 1;
     }
 
@@ -88,9 +98,8 @@ int main(int argc, char *argv[])
     try {
         return QApplication::exec();
     } catch (const std::exception &) {
-        pw::gui::Prompt::error(nullptr, QCoreApplication::translate("wardserv",
-                                                                    "There was an unrecoverable error during the "
-                                                                    "operation of Pagewarden Server. Please restart."));
+        showFatal(QT_TRANSLATE_NOOP("wardserv", "There was an unrecoverable error during the operation of "
+                                                "Pagewarden Server. Please restart."));
         return 1;
     }
 }
