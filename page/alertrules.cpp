@@ -210,7 +210,7 @@ bool hasWordsBeyond(const QHash<QStringView, int> &fewer, const QHash<QStringVie
 }
 
 // Whether the number rule holds for `now` (and `old`, for falls and rises), in words.
-void numberRule(const NumberCondition &rule, double old, double now, AlertDecision &d)
+void numberRule(const NumberCondition &rule, double old, double now, AlertDecision &d, AlertPhrasing phrase)
 {
     const double v = rule.value;
     bool holds = false;
@@ -218,32 +218,41 @@ void numberRule(const NumberCondition &rule, double old, double now, AlertDecisi
     switch (rule.kind) {
     case NumberCondition::Kind::Below:
         holds = now < v;
-        words = holds ? u"is below"_s : u"is not below"_s;
+        words = holds ? phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "is below"))
+                      : phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "is not below"));
         break;
     case NumberCondition::Kind::AtMost:
         holds = now <= v;
-        words = holds ? u"is at most"_s : u"is above"_s;
+        words = holds ? phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "is at most"))
+                      : phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "is above"));
         break;
     case NumberCondition::Kind::Above:
         holds = now > v;
-        words = holds ? u"is above"_s : u"is not above"_s;
+        words = holds ? phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "is above"))
+                      : phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "is not above"));
         break;
     case NumberCondition::Kind::AtLeast:
         holds = now >= v;
-        words = holds ? u"is at least"_s : u"is below"_s;
+        words = holds ? phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "is at least"))
+                      : phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "is below"));
         break;
     case NumberCondition::Kind::Falls:
     case NumberCondition::Kind::Rises: {
         const bool falls = rule.kind == NumberCondition::Kind::Falls;
         holds = falls ? now < old : now > old;
-        const QString verb =
-            falls ? (holds ? u"falls"_s : u"does not fall"_s) : (holds ? u"rises"_s : u"does not rise"_s);
+        const QString verb = falls ? (holds ? phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "falls"))
+                                            : phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "does not fall")))
+                                   : (holds ? phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "rises"))
+                                            : phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "does not rise")));
         (holds ? d.held : d.notHeld)
-            .append(u"the number %1 from %2 to %3"_s.arg(verb, numberText(old), numberText(now)));
+            .append(phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "the number %1 from %2 to %3"))
+                        .arg(verb, numberText(old), numberText(now)));
         return;
     }
     }
-    (holds ? d.held : d.notHeld).append(u"the number %1 %2 %3"_s.arg(numberText(now), words, numberText(v)));
+    (holds ? d.held : d.notHeld)
+        .append(phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "the number %1 %2 %3"))
+                    .arg(numberText(now), words, numberText(v)));
 }
 
 } // namespace
@@ -286,24 +295,33 @@ AlertRules AlertRules::compile(const QStringList &whenAdded, const QStringList &
     return rules;
 }
 
-AlertDecision AlertRules::decide(const QString &before, const QString &after) const
+QString englishPhrase(const char *english)
+{
+    return QString::fromLatin1(english);
+}
+
+AlertDecision AlertRules::decide(const QString &before, const QString &after, AlertPhrasing phrase) const
 {
     AlertDecision d;
     if (isEmpty()) {
-        d.held.append(u"every change alerts"_s);
+        d.held.append(phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "every change alerts")));
         return d;
     }
     for (const Pattern &p : m_added) {
         if (const auto found = gained(matchCounts(p.re, before), matchCounts(p.re, after)))
-            d.held.append(u"text matching \"%1\" appears (\"%2\")"_s.arg(p.text, *found));
+            d.held.append(phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "text matching \"%1\" appears (\"%2\")"))
+                              .arg(p.text, *found));
         else
-            d.notHeld.append(u"no text matching \"%1\" appears"_s.arg(p.text));
+            d.notHeld.append(
+                phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "no text matching \"%1\" appears")).arg(p.text));
     }
     for (const Pattern &p : m_removed) {
         if (const auto found = gained(matchCounts(p.re, after), matchCounts(p.re, before)))
-            d.held.append(u"text matching \"%1\" disappears (\"%2\")"_s.arg(p.text, *found));
+            d.held.append(phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "text matching \"%1\" disappears (\"%2\")"))
+                              .arg(p.text, *found));
         else
-            d.notHeld.append(u"no text matching \"%1\" disappears"_s.arg(p.text));
+            d.notHeld.append(
+                phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "no text matching \"%1\" disappears")).arg(p.text));
     }
     if (m_direction != Direction::Any) {
         // Word by word, counting repeats: moved text is neither added nor removed.
@@ -311,14 +329,14 @@ AlertDecision AlertRules::decide(const QString &before, const QString &after) co
         const QHash<QStringView, int> now = wordCounts(after);
         if (m_direction == Direction::Additions) {
             if (hasWordsBeyond(old, now))
-                d.held.append(u"text is added"_s);
+                d.held.append(phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "text is added")));
             else
-                d.notHeld.append(u"no text is added"_s);
+                d.notHeld.append(phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "no text is added")));
         } else {
             if (hasWordsBeyond(now, old))
-                d.held.append(u"text is removed"_s);
+                d.held.append(phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "text is removed")));
             else
-                d.notHeld.append(u"no text is removed"_s);
+                d.notHeld.append(phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules", "no text is removed")));
         }
     }
     if (m_number) {
@@ -328,9 +346,12 @@ AlertDecision AlertRules::decide(const QString &before, const QString &after) co
         if (!now || std::isnan(old))
             d.unreadNumber = now ? u"previous"_s : u"current"_s;
         if (!d.unreadNumber.isEmpty())
-            d.notHeld.append(u"no number could be read from the %1 text"_s.arg(d.unreadNumber));
+            d.notHeld.append(now ? phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules",
+                                                            "no number could be read from the previous text"))
+                                 : phrase(QT_TRANSLATE_NOOP("pw::page::AlertRules",
+                                                            "no number could be read from the current text")));
         else
-            numberRule(*m_number, old, *now, d);
+            numberRule(*m_number, old, *now, d, phrase);
     }
     d.alert = !d.held.isEmpty();
     return d;

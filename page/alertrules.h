@@ -30,6 +30,11 @@ struct NumberCondition
     bool comparesWithValue() const { return kind != Kind::Falls && kind != Kind::Rises; }
 };
 
+// A decision's words from their English text: the log keeps English, a dialog may
+// translate them (the texts are marked in the "pw::page::AlertRules" context).
+using AlertPhrasing = QString (*)(const char *english);
+QString englishPhrase(const char *english);
+
 // Whether a change alerts, and why.
 struct AlertDecision
 {
@@ -69,7 +74,7 @@ public:
     bool hasNumberRule() const { return m_number.has_value(); }
 
     // `before` and `after` are the watched texts of the previous and the current version.
-    AlertDecision decide(const QString &before, const QString &after) const;
+    AlertDecision decide(const QString &before, const QString &after, AlertPhrasing phrase = englishPhrase) const;
 
 private:
     struct Pattern

@@ -8,7 +8,7 @@ trap 'rm -rf "$scratch"' EXIT
 status=0
 for ts in translations/*.ts; do
   cp "$ts" "$scratch/"
-  "$lupdate" -I . client server gui -ts "$scratch/$(basename "$ts")" -locations none -no-obsolete >/dev/null
+  "$lupdate" -I . client server gui page -ts "$scratch/$(basename "$ts")" -locations none -no-obsolete >/dev/null
   if ! cmp -s "$ts" "$scratch/$(basename "$ts")"; then
     echo "$ts: texts in the sources and the file differ; run: cmake --build build --target update_translations" >&2
     diff "$ts" "$scratch/$(basename "$ts")" | head -20 >&2 || true

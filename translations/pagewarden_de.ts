@@ -3023,6 +3023,101 @@ Pagewarden verwendet das Qt-Toolkit (LGPL 3) und libcurl.</translation>
     </message>
 </context>
 <context>
+    <name>pw::page::AlertRules</name>
+    <message>
+        <source>is below</source>
+        <translation>liegt unter</translation>
+    </message>
+    <message>
+        <source>is not below</source>
+        <translation>liegt nicht unter</translation>
+    </message>
+    <message>
+        <source>is at most</source>
+        <translation>ist höchstens</translation>
+    </message>
+    <message>
+        <source>is above</source>
+        <translation>liegt über</translation>
+    </message>
+    <message>
+        <source>is not above</source>
+        <translation>liegt nicht über</translation>
+    </message>
+    <message>
+        <source>is at least</source>
+        <translation>ist mindestens</translation>
+    </message>
+    <message>
+        <source>falls</source>
+        <translation>fällt</translation>
+    </message>
+    <message>
+        <source>does not fall</source>
+        <translation>fällt nicht</translation>
+    </message>
+    <message>
+        <source>rises</source>
+        <translation>steigt</translation>
+    </message>
+    <message>
+        <source>does not rise</source>
+        <translation>steigt nicht</translation>
+    </message>
+    <message>
+        <source>the number %1 from %2 to %3</source>
+        <translation>die Zahl %1 von %2 auf %3</translation>
+    </message>
+    <message>
+        <source>the number %1 %2 %3</source>
+        <translation>die Zahl %1 %2 %3</translation>
+    </message>
+    <message>
+        <source>every change alerts</source>
+        <translation>jede Änderung benachrichtigt</translation>
+    </message>
+    <message>
+        <source>text matching &quot;%1&quot; appears (&quot;%2&quot;)</source>
+        <translation>Text, der auf „%1“ passt, erscheint („%2“)</translation>
+    </message>
+    <message>
+        <source>no text matching &quot;%1&quot; appears</source>
+        <translation>kein Text, der auf „%1“ passt, erscheint</translation>
+    </message>
+    <message>
+        <source>text matching &quot;%1&quot; disappears (&quot;%2&quot;)</source>
+        <translation>Text, der auf „%1“ passt, verschwindet („%2“)</translation>
+    </message>
+    <message>
+        <source>no text matching &quot;%1&quot; disappears</source>
+        <translation>kein Text, der auf „%1“ passt, verschwindet</translation>
+    </message>
+    <message>
+        <source>text is added</source>
+        <translation>Text wird hinzugefügt</translation>
+    </message>
+    <message>
+        <source>no text is added</source>
+        <translation>kein Text wird hinzugefügt</translation>
+    </message>
+    <message>
+        <source>text is removed</source>
+        <translation>Text wird entfernt</translation>
+    </message>
+    <message>
+        <source>no text is removed</source>
+        <translation>kein Text wird entfernt</translation>
+    </message>
+    <message>
+        <source>no number could be read from the previous text</source>
+        <translation>aus dem vorigen Text ließ sich keine Zahl lesen</translation>
+    </message>
+    <message>
+        <source>no number could be read from the current text</source>
+        <translation>aus dem aktuellen Text ließ sich keine Zahl lesen</translation>
+    </message>
+</context>
+<context>
     <name>pw::server::ClosePrompt</name>
     <message>
         <source>Do not ask this question again.</source>

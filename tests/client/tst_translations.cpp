@@ -12,6 +12,7 @@
 #include "client/app/webbox/webboxwindows.h"
 #include "gui/prompt.h"
 #include "gui/translation.h"
+#include "page/alertrules.h"
 #include "store/paths.h"
 #include "store/webbox.h"
 #include "support/testhome.h"
@@ -113,6 +114,23 @@ private Q_SLOTS:
         dialog->findChild<QPushButton *>(u"cancelbtn"_s)->click();
         editor->setModified(false);
         editor->close();
+    }
+
+    // Why a change would alert, as the entry dialog's "Try" tells it; the words the log
+    // keeps stay English.
+    void alertWords()
+    {
+        const pw::page::AlertRules rules = pw::page::AlertRules::compile({u"sold out"_s}, {}, {}, u"< 30"_s);
+        const auto translated = [](const char *english) {
+            return QCoreApplication::translate("pw::page::AlertRules", english);
+        };
+        const QStringList english{u"text matching \"sold out\" appears (\"sold out\")"_s,
+                                  u"the number 25 is below 30"_s};
+        QCOMPARE(rules.decide(u"Price 35"_s, u"Price 25, sold out"_s, translated).held,
+                 german() ? QStringList(
+                     {u"Text, der auf „sold out“ passt, erscheint („sold out“)"_s, u"die Zahl 25 liegt unter 30"_s})
+                          : english);
+        QCOMPARE(rules.decide(u"Price 35"_s, u"Price 25, sold out"_s).held, english);
     }
 
     // A page's window has a caption in the user's language, and its line in the list of

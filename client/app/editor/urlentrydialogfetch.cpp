@@ -26,6 +26,16 @@ using namespace Qt::StringLiterals;
 
 namespace pw::client {
 
+namespace {
+
+// The server logs a decision's words in English; the dialog shows them in the user's language.
+QString translatedAlertPhrase(const char *english)
+{
+    return QCoreApplication::translate("pw::page::AlertRules", english);
+}
+
+} // namespace
+
 bool UrlEntryDialog::fetchPage(QString &url, QString &error, QStringList &lines)
 {
     m_fetch->setSettings(m_settings);
@@ -250,7 +260,7 @@ void UrlEntryDialog::tryAlertRules()
         m_tryResult->setText(tr("The watched text has not changed since the last retrieval: nothing would be told."));
         return;
     }
-    const page::AlertDecision decision = rules.alertRules().decide(before.text, now.text);
+    const page::AlertDecision decision = rules.alertRules().decide(before.text, now.text, translatedAlertPhrase);
     m_tryResult->setText(
         decision.alert
             ? tr("This change would alert: %1.").arg(decision.held.join(u"; "_s))
