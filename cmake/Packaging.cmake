@@ -35,8 +35,10 @@ and a library of ready-made URLs.")
 # bookmarks) as a plugin, which no binary names, so it is listed here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6sql6-sqlite")
-# Pages written by scripts are rendered in Chromium.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "chromium, apprise")
+# Pages written by scripts are rendered in Chromium; notifications go through Apprise; Qt's
+# own texts (standard buttons, file dialogs) in the user's language come from Debian's Qt
+# translations.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "chromium, apprise, qt6-translations-l10n")
 # Dial-up goes through NetworkManager's nmcli.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "network-manager")
 # Directories that the install creates get the usual modes, whatever the umask.
