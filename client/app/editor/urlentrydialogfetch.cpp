@@ -143,8 +143,7 @@ QList<QByteArray> utf8Lines(const QStringList &lines)
 
 QString elementCount(int count)
 {
-    return count == 1 ? QCoreApplication::translate("pw::client::UrlEntryDialog", "1 element")
-                      : QCoreApplication::translate("pw::client::UrlEntryDialog", "%1 elements").arg(count);
+    return count == 1 ? UrlEntryDialog::tr("1 element") : UrlEntryDialog::tr("%1 elements").arg(count);
 }
 
 // What the preview says above the text: per selector, how many elements it matched.
@@ -152,12 +151,12 @@ QString previewSummary(const PageRules &rules, const server::JudgedText &judged)
 {
     QStringList lines;
     if (!rules.watchesParts())
-        lines.append(QCoreApplication::translate("pw::client::UrlEntryDialog", "Whole page"));
+        lines.append(UrlEntryDialog::tr("Whole page"));
     for (qsizetype i = 0; i < rules.includeSelectors.size() && i < judged.includeMatches.size(); ++i)
-        lines.append(QCoreApplication::translate("pw::client::UrlEntryDialog", "Watch only %1: %2")
+        lines.append(UrlEntryDialog::tr("Watch only %1: %2")
                          .arg(rules.includeSelectors[i], elementCount(judged.includeMatches[i])));
     for (qsizetype i = 0; i < rules.excludeSelectors.size() && i < judged.excludeMatches.size(); ++i)
-        lines.append(QCoreApplication::translate("pw::client::UrlEntryDialog", "Leave out %1: %2")
+        lines.append(UrlEntryDialog::tr("Leave out %1: %2")
                          .arg(rules.excludeSelectors[i], elementCount(judged.excludeMatches[i])));
     return lines.join(u'\n');
 }

@@ -23,7 +23,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -68,13 +67,11 @@ UrlEntry entryOf(const QTreeWidgetItem *row)
 QString watchedPartsText(const PageRules &rules)
 {
     if (!rules.watchesParts())
-        return QCoreApplication::translate("pw::client::UrlListEditor", "Whole page");
-    QString text = rules.includeSelectors.isEmpty()
-                       ? QCoreApplication::translate("pw::client::UrlListEditor", "Whole page")
-                       : rules.includeSelectors.join(u"; "_s);
+        return UrlListEditor::tr("Whole page");
+    QString text =
+        rules.includeSelectors.isEmpty() ? UrlListEditor::tr("Whole page") : rules.includeSelectors.join(u"; "_s);
     if (!rules.excludeSelectors.isEmpty())
-        text += QCoreApplication::translate("pw::client::UrlListEditor", " (leaving out %1)")
-                    .arg(rules.excludeSelectors.join(u"; "_s));
+        text += UrlListEditor::tr(" (leaving out %1)").arg(rules.excludeSelectors.join(u"; "_s));
     return text;
 }
 
@@ -82,19 +79,19 @@ QString watchedPartsText(const PageRules &rules)
 QString alertRulesText(const PageRules &rules)
 {
     if (!rules.hasAlertRules())
-        return QCoreApplication::translate("pw::client::UrlListEditor", "Any change");
+        return UrlListEditor::tr("Any change");
     QStringList parts;
     for (const QString &pattern : rules.alertWhenAdded)
-        parts.append(QCoreApplication::translate("pw::client::UrlListEditor", "appears: %1").arg(pattern));
+        parts.append(UrlListEditor::tr("appears: %1").arg(pattern));
     for (const QString &pattern : rules.alertWhenRemoved)
-        parts.append(QCoreApplication::translate("pw::client::UrlListEditor", "disappears: %1").arg(pattern));
+        parts.append(UrlListEditor::tr("disappears: %1").arg(pattern));
     if (rules.alertOn.compare(page::kAlertOnAdditions, Qt::CaseInsensitive) == 0)
-        parts.append(QCoreApplication::translate("pw::client::UrlListEditor", "additions"));
+        parts.append(UrlListEditor::tr("additions"));
     else if (rules.alertOn.compare(page::kAlertOnRemovals, Qt::CaseInsensitive) == 0)
-        parts.append(QCoreApplication::translate("pw::client::UrlListEditor", "removals"));
+        parts.append(UrlListEditor::tr("removals"));
     if (!rules.alertWhenNumber.isEmpty())
         parts.append(rules.alertWhenNumber);
-    return parts.join(QCoreApplication::translate("pw::client::UrlListEditor", " or "));
+    return parts.join(UrlListEditor::tr(" or "));
 }
 
 void setRow(QTreeWidgetItem *row, const UrlEntry &e)
@@ -103,9 +100,7 @@ void setRow(QTreeWidgetItem *row, const UrlEntry &e)
     row->setText(1, e[UrlEntry::Url]);
     row->setText(2, e[UrlEntry::LastModified]);
     row->setText(3, e[UrlEntry::Size]);
-    row->setText(ChangesByColumn, e.textMode()
-                                      ? QCoreApplication::translate("pw::client::UrlListEditor", "Page text")
-                                      : QCoreApplication::translate("pw::client::UrlListEditor", "Date and size"));
+    row->setText(ChangesByColumn, e.textMode() ? UrlListEditor::tr("Page text") : UrlListEditor::tr("Date and size"));
     const PageRules rules = PageRules::of(e);
     row->setText(WatchesColumn, watchedPartsText(rules));
     row->setText(AlertsColumn, alertRulesText(rules));

@@ -10,7 +10,6 @@
 #include "gui/waitcursor.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,8 +31,7 @@ QTreeWidget *bookmarkList(const QString &name, QWidget *parent)
 {
     auto *list = new QTreeWidget(parent);
     list->setObjectName(name);
-    list->setHeaderLabels({QCoreApplication::translate("pw::client::BookmarkImportWizard", "Description"),
-                           QCoreApplication::translate("pw::client::BookmarkImportWizard", "URL")});
+    list->setHeaderLabels({BookmarkImportWizard::tr("Description"), BookmarkImportWizard::tr("URL")});
     list->setRootIsDecorated(false);
     list->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     return list;
