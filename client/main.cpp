@@ -7,8 +7,6 @@
 #include "gui/singleinstance.h"
 #include "gui/terminationsignals.h"
 #include "gui/translation.h"
-#include "store/paths.h"
-#include "store/settings.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -42,12 +40,8 @@ int main(int argc, char *argv[])
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"pagewarden"_s);
-    {
-        // Before any window is made: the language is taken once, at the start.
-        auto store = pw::paths::openSettings();
-        store->beginGroup(u"Defaults"_s);
-        pw::gui::installTranslations(pw::settings::readText(*store, pw::settings::kLanguage, u"System"_s));
-    }
+    // Before any window is made: the language is taken once, at the start.
+    pw::gui::installConfiguredTranslations();
     // No display name: the desktop would add it to every window title that does not end
     // with it ("Pagewarden - [WebBox [News]] — Pagewarden", "Pagewarden Reports —
     // Pagewarden"), and the captions say it where it belongs. Message boxes take it here.

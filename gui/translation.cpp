@@ -1,6 +1,7 @@
 #include "translation.h"
 
 #include "store/paths.h"
+#include "store/settings.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -45,6 +46,13 @@ QString installTranslations(const QString &setting)
     else
         delete qt;
     return language;
+}
+
+QString installConfiguredTranslations()
+{
+    auto store = paths::openSettings();
+    store->beginGroup(u"Defaults"_s);
+    return installTranslations(settings::readText(*store, settings::kLanguage));
 }
 
 } // namespace pw::gui

@@ -4,17 +4,16 @@
 
 namespace pw::gui {
 
-// The languages the user interface speaks, as the "Language" setting names them:
-// "System" follows the system's locale, "English" and "Deutsch" choose one.
-inline constexpr char kLanguageSystem[] = "System";
-
-// The locale name ("de", "en") of a setting's value; the system's for "System" and for
-// values this version does not know.
+// The locale name ("de", "en") of a value of the "Language" setting: "English" and
+// "Deutsch" choose one; "System", and any value this version does not know, follow the
+// system's locale.
 QString languageOf(const QString &setting);
 
 // Loads the program's translation and Qt's own (standard buttons and dialogs) for the
 // "Language" setting, before any window is made. English needs none: its texts are the
 // source texts. Returns the language installed ("en" when nothing was).
 QString installTranslations(const QString &setting);
+// The same for the "Language" setting in the settings file; both programs call it at start.
+QString installConfiguredTranslations();
 
 } // namespace pw::gui

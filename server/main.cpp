@@ -10,7 +10,6 @@
 #include "server/engine/runnotifier.h"
 #include "server/engine/servercore.h"
 #include "store/paths.h"
-#include "store/settings.h"
 
 #include <QApplication>
 
@@ -51,12 +50,8 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setApplicationName(u"wardserv"_s);
-    {
-        // Before any window is made: the language is taken once, at the start.
-        auto store = pw::paths::openSettings();
-        store->beginGroup(u"Defaults"_s);
-        pw::gui::installTranslations(pw::settings::readText(*store, pw::settings::kLanguage, u"System"_s));
-    }
+    // Before any window is made: the language is taken once, at the start.
+    pw::gui::installConfiguredTranslations();
     // The desktop adds it to window titles that do not end with it: in the window's language.
     QApplication::setApplicationDisplayName(QCoreApplication::translate("wardserv", "Pagewarden Server"));
     QApplication::setQuitOnLastWindowClosed(false);
