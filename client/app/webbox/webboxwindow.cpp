@@ -589,8 +589,9 @@ PageViewer *WebBoxWindow::openInViewer(int row)
     m_browsers[slot] = viewer;
     viewer->webBoxSlot = m_slot;
     viewer->browserSlot = slot;
-    viewer->windowListCaption = u"Graphic-Free ("_s + m_name + u") ["_s + description + u" ... "_s + dateTime + u"]"_s;
-    viewer->setWindowTitle(tr("Graphic-Free (%1) [%2 ... %3]").arg(m_name, description, dateTime));
+    static const char caption[] = QT_TR_NOOP("Graphic-Free (%1) [%2 ... %3]");
+    viewer->windowListCaption = QString::fromLatin1(caption).arg(m_name, description, dateTime);
+    viewer->setWindowTitle(tr(caption).arg(m_name, description, dateTime));
     connect(viewer, &PageViewer::closed, this, &WebBoxWindow::browserClosed);
     QMdiSubWindow *frame = area->addSubWindow(viewer);
     viewer->setEnabled(false);
