@@ -68,22 +68,25 @@ QString RunNotifier::failingSummary(const QList<FailingPage> &pages)
     return lists.isEmpty() ? count : tr("%1 in %2").arg(count, namedLists(lists));
 }
 
+QStringList RunNotifier::failingLines(const QList<FailingPage> &pages, int most, bool withListNames)
+{
+    QStringList lines;
+    for (const FailingPage &page : pages.first(std::min<qsizetype>(pages.size(), most))) {
+        // Most reasons name the page already.
+        const QString line = page.reason.contains(page.url) ? page.reason : page.url + u": "_s + page.reason;
+        lines.append(withListNames ? page.listName + u": "_s + line : line);
+    }
+    if (pages.size() > most)
+        lines.append(tr("and %1 more").arg(pages.size() - most));
+    return lines;
+}
+
 QString RunNotifier::failingBody(const QList<FailingPage> &pages)
 {
     bool severalLists = false;
     for (const FailingPage &page : pages)
         severalLists = severalLists || page.listName != pages.first().listName;
-    QStringList lines;
-    for (const FailingPage &page : pages.first(std::min<qsizetype>(pages.size(), kNamedPages))) {
-        // Most reasons name the page already.
-        QString line = page.reason.contains(page.url) ? page.reason : page.url + u": "_s + page.reason;
-        if (severalLists)
-            line = page.listName + u": "_s + line;
-        lines.append(line);
-    }
-    if (pages.size() > kNamedPages)
-        lines.append(tr("and %1 more").arg(pages.size() - kNamedPages));
-    return lines.join(u'\n');
+    return failingLines(pages, kNamedPages, severalLists).join(u'\n');
 }
 
 QString RunNotifier::summary(int pages, const QList<ListNews> &lists)

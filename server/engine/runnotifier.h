@@ -68,6 +68,9 @@ public:
     // "2 pages are failing in News" and one line per page with its reason.
     static QString failingSummary(const QList<FailingPage> &pages);
     static QString failingBody(const QList<FailingPage> &pages);
+    // One line per page with its reason (after its list's name, if asked), `most` of
+    // them, then "and N more".
+    static QStringList failingLines(const QList<FailingPage> &pages, int most, bool withListNames);
     // The lists among `known` whose WebBox files hold records dated `since` or later, in
     // the order of `known`. Files last written before `unchangedBefore` (wall-clock time)
     // are passed over unread.

@@ -7,17 +7,6 @@ using namespace Qt::StringLiterals;
 
 namespace pw::server {
 
-namespace {
-
-QString withMoreLine(QStringList lines, int total)
-{
-    if (total > ServiceNotices::kMostLines)
-        lines.append(RunNotifier::tr("and %1 more").arg(total - ServiceNotices::kMostLines));
-    return lines.join(u'\n');
-}
-
-} // namespace
-
 ServiceNotices::ServiceNotices(std::function<void(const QString &line)> log, QObject *parent)
     : QObject(parent)
     , m_log(std::move(log))
@@ -41,13 +30,7 @@ QString ServiceNotices::newsText(const QList<ListNews> &lists)
 
 QString ServiceNotices::failingText(const QList<FailingPage> &pages)
 {
-    QStringList lines;
-    for (const FailingPage &page : pages.first(std::min<qsizetype>(pages.size(), kMostLines))) {
-        // Most reasons name the page already.
-        const QString reason = page.reason.contains(page.url) ? page.reason : page.url + u": "_s + page.reason;
-        lines.append(page.listName + u": "_s + reason);
-    }
-    return withMoreLine(lines, int(pages.size()));
+    return RunNotifier::failingLines(pages, kMostLines, true).join(u'\n');
 }
 
 void ServiceNotices::tellNews(const QStringList &urls, int pages, const QList<ListNews> &lists)
